@@ -1,0 +1,84 @@
+#include "app/config_tool.h"
+
+#include "app/actions.h"
+#include "app/main_screen.h"
+#include "platform/fatal_error.h"
+#include "platform/fatal_report.h"
+#include "platform/file_services.h"
+#include "platform/keys.h"
+
+namespace app {
+
+bool IsMaintenanceSwitch(std::string_view tail) {
+  std::size_t start = tail.find_first_not_of(' ');
+  if (start == std::string_view::npos) return false;
+  tail.remove_prefix(start);
+  if (tail.size() != 2 || tail[0] != '/') return false;
+  return tail[1] == 'M' || tail[1] == 'm';
+}
+
+void EndProgram(Program& program) {
+  program.files.CloseAll();
+  throw platform::ProgramEnd{0};
+}
+
+namespace {
+
+void QuitConfig(Program& program) {
+  platform::Console& c = program.console;
+  c.SetColors(7, 0);
+  c.WriteLine("   ");
+  EndProgram(program);
+}
+
+void MoveHighlight(Program& program, int step) {
+  program.previous_row = program.selected_row;
+  int row = program.selected_row + step;
+  if (row < kFirstMenuRow) row = kLastMenuRow;
+  if (row > kLastMenuRow) row = kFirstMenuRow;
+  program.selected_row = static_cast<std::int16_t>(row);
+  MenuHighlight(program);
+}
+
+}  // namespace
+
+void MenuLoop(Program& program) {
+  using namespace platform;
+  for (;;) {
+    program.choice = static_cast<std::int16_t>(program.selected_row - 10);
+    Key key;
+    while (key != kEnterKey) {
+      key = program.console.PollKey();
+      if (key == ExtendedKey(scan::kUp)) MoveHighlight(program, -1);
+      else if (key == ExtendedKey(scan::kDown)) MoveHighlight(program, +1);
+    }
+    switch (program.choice) {
+      case 1: NodeSetup(program); break;
+      case 2: GameReset(program); break;
+      case 3: DailyMaintenance(program); break;
+      default: QuitConfig(program);
+    }
+  }
+}
+
+int RunConfigTool(std::string_view command_tail, platform::Console& console, platform::FileServices& files) {
+  Program program{console, files};
+  try {
+    if (IsMaintenanceSwitch(command_tail)) {
+      program.mode = RunMode::kUnattended;
+      DailyMaintenance(program);  // ends the program
+      EndProgram(program);
+    }
+    program.mode = RunMode::kInteractive;
+    DrawMainScreen(program);
+    MenuLoop(program);
+  } catch (const platform::ProgramEnd& end) {
+    console.Flush();
+    return end.status;
+  } catch (const platform::FatalError& error) {
+    return platform::ReportFatalError(error, console, files);
+  }
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,21 @@
+#pragma once
+// The entry point's logic: the run mode from the command-line tail, the menu
+// loop and its dispatch, and how a run ends (normally or with the fatal
+// error report). Returns the exit status.
+#include <string_view>
+
+#include "app/program.h"
+
+namespace app {
+
+// The tail with leading blanks skipped and a-z upper-cased, compared with "/M".
+bool IsMaintenanceSwitch(std::string_view command_tail);
+
+// Runs ConfigTool to its end and returns the exit status: 0 after Quit or the
+// unattended run, 1 after a fatal error.
+int RunConfigTool(std::string_view command_tail, platform::Console& console, platform::FileServices& files);
+
+// The interactive menu loop, from the main screen already drawn.
+void MenuLoop(Program& program);
+
+}  // namespace app

@@ -1,0 +1,76 @@
+#include "app/main_screen.h"
+
+#include <string>
+
+#include "platform/box_glyphs.h"
+
+namespace app {
+namespace {
+
+using namespace platform::box;
+
+std::string Repeat(char glyph, int count) { return std::string(static_cast<std::size_t>(count), glyph); }
+
+std::string ItemText(int row) { return std::string(kMenuItems[static_cast<std::size_t>(row - kFirstMenuRow)]); }
+
+void At(platform::Console& c, int row, int column, const std::string& text) {
+  c.Locate(row, column);
+  c.WriteLine(text);
+}
+
+}  // namespace
+
+void DrawMainScreen(Program& program) {
+  platform::Console& c = program.console;
+  c.SetColors(0, 0);
+  c.Clear();
+
+  // Title bar, then its shadow edges.
+  c.SetColors(9, 1);
+  At(c, 1, 16, kDoubleTopLeft + Repeat(kDoubleHorizontal, 46));
+  At(c, 2, 16, std::string(1, kVertical));
+  At(c, 3, 16, std::string{kDoubleBottomLeft, kDoubleHorizontal});
+  c.SetColors(0, 1);
+  At(c, 1, 63, std::string(1, kDoubleTopRight));
+  At(c, 2, 17, Repeat(' ', 46) + kVertical);
+  At(c, 3, 17, Repeat(kDoubleHorizontal, 46) + kDoubleBottomRight);
+  c.SetColors(11, 1);
+  c.Locate(2, 24);
+  c.Write(kNotice);
+
+  // Menu panel, then its shadow edges.
+  c.SetColors(9, 1);
+  const std::string bar = Repeat(kHorizontal, 28);
+  const std::string blank = kVertical + Repeat(' ', 28) + kVertical;
+  At(c, 8, 25, kTopLeft + bar + kTopRight);
+  At(c, 9, 25, blank);
+  At(c, 10, 25, kTeeRight + bar + kTeeLeft);
+  for (int row = 11; row <= 15; ++row) At(c, row, 25, blank);
+  At(c, 16, 25, kBottomLeft + bar + kBottomRight);
+  c.SetColors(0, 1);
+  At(c, 8, 54, std::string(1, kTopRight));
+  At(c, 9, 54, std::string(1, kVertical));
+  At(c, 10, 54, std::string(1, kTeeLeft));
+  for (int row = 11; row <= 15; ++row) At(c, row, 54, std::string(1, kVertical));
+  At(c, 16, 26, bar + kBottomRight);
+
+  c.SetColors(11, 1);
+  At(c, 9, 30, "Brimox Configuration");
+  c.SetColors(15, 1);
+  for (int row = kFirstMenuRow; row <= kLastMenuRow; ++row) At(c, row, kMenuColumn, ItemText(row));
+  c.SetColors(11, 3);
+  At(c, kFirstMenuRow, kMenuColumn, ItemText(kFirstMenuRow));
+  program.selected_row = kFirstMenuRow;
+}
+
+void MenuHighlight(Program& program) {
+  platform::Console& c = program.console;
+  c.SetColors(15, 1);
+  if (program.previous_row >= kFirstMenuRow && program.previous_row <= kLastMenuRow)
+    At(c, program.previous_row, kMenuColumn, ItemText(program.previous_row));
+  c.SetColors(11, 3);
+  At(c, program.selected_row, kMenuColumn, ItemText(program.selected_row));
+  program.choice = static_cast<std::int16_t>(program.selected_row - 10);
+}
+
+}  // namespace app

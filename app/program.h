@@ -1,0 +1,31 @@
+#pragma once
+// Program-wide state, owned by the entry point for the whole run, and the
+// services every action reaches the console and the files through.
+#include <cstdint>
+
+#include "platform/console.h"
+
+namespace platform {
+class FileServices;
+}
+
+namespace app {
+
+enum class RunMode { kInteractive, kUnattended };
+
+struct Program {
+  platform::Console& console;
+  platform::FileServices& files;
+  RunMode mode = RunMode::kInteractive;
+  // Screen row of the highlighted menu item (11 to 14) and the one before the
+  // last move; choice = selected row - 10 whenever the menu reads a key.
+  std::int16_t selected_row = 11;
+  std::int16_t previous_row = 0;
+  std::int16_t choice = 1;
+};
+
+// Closes every open file and ends the run with status 0, leaving the screen
+// as it is; the entry point restores the terminal.
+[[noreturn]] void EndProgram(Program& program);
+
+}  // namespace app

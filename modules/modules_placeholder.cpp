@@ -1,0 +1,1 @@
+// The utility modules IO, SYSTEM, CHKDISK, CURDRIVE and FINDFILE live here.

@@ -1,0 +1,79 @@
+#pragma once
+// The 80 x 25 colour text screen as the program sees it: cells of a code page
+// 437 byte and an attribute byte, a cursor and the current colours, with the
+// writing rules of the PC console. The real terminal only ever shows a copy of
+// this model, so every screen can be checked cell by cell in a unit test.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenColumns = 80;
+// Rows 1 to 24 scroll; row 25 is reached only by positioning.
+inline constexpr int kScrollRows = 24;
+
+struct Cell {
+  std::uint8_t glyph = ' ';
+  std::uint8_t attribute = 0x07;
+  bool operator==(const Cell&) const = default;
+};
+
+// Attribute byte of a colour pair: background x 16 + (foreground mod 16),
+// + 128 for a blinking foreground (16 to 31).
+constexpr std::uint8_t AttributeOf(int foreground, int background) {
+  return static_cast<std::uint8_t>(background * 16 + foreground % 16 + (foreground >= 16 ? 128 : 0));
+}
+
+class ScreenModel {
+ public:
+  ScreenModel();
+
+  // Rows and columns count from 1.
+  const Cell& At(int row, int column) const { return cells_[Index(row, column)]; }
+  int Row() const { return row_; }
+  int Column() const { return column_; }
+  bool CursorVisible() const { return cursor_visible_; }
+  std::uint8_t CurrentAttribute() const { return attribute_; }
+
+  // Out-of-range values are the fatal "Illegal function call".
+  void SetColors(int foreground, int background);
+  void Locate(int row, int column);
+  void LocateColumn(int column);
+  // The cursor shown as an underline (scan lines 6 to 7), or hidden.
+  void ShowCursor();
+  void HideCursor();
+
+  // Writes in the current colours from the cursor. A text that does not fit in
+  // the rest of the row starts on a new line (unless the cursor is in column
+  // 1); control codes 7, 9, 10, 11, 12, 13, 28-31 act instead of showing.
+  void Write(std::string_view text);
+  // Column 1 of the next row; from row 24 or 25 the screen scrolls.
+  void LineEnd();
+  // Every cell a space in the current colours; the cursor to row 1, column 1.
+  void Clear();
+
+  // Bells rung by code 7 since the last call; the console sounds them.
+  int TakeBells();
+
+  // Every time a cell changes this grows; the terminal skips unchanged frames.
+  std::uint64_t Generation() const { return generation_; }
+
+ private:
+  static std::size_t Index(int row, int column);
+  void PutGlyph(std::uint8_t glyph);
+  void Control(std::uint8_t code);
+  void ScrollUp();
+  void Touch() { ++generation_; }
+
+  std::array<Cell, kScreenRows * kScreenColumns> cells_;
+  int row_ = 1;
+  int column_ = 1;
+  bool cursor_visible_ = false;
+  std::uint8_t attribute_ = 0x07;
+  int bells_ = 0;
+  std::uint64_t generation_ = 0;
+};
+
+}  // namespace platform
