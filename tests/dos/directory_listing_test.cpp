@@ -154,6 +154,16 @@ TEST_F(DirectoryListing, LeavesOutDirectoriesAndDotNamesKeepsReadOnlyFiles) {
   EXPECT_EQ(arrays.names(1), "UMN.DAT");
 }
 
+TEST_F(DirectoryListing, FileOfTwoGigabytesOrMoreListsTheLargestSignedSize) {
+  MakeFileOfSize("big.dat", 0xC0000000LL);
+  Arrays arrays(1, 2, 2, 2);
+  std::string pattern = "*.*";
+  std::int16_t count = 0;
+  List(pattern, arrays, count);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(arrays.sizes(1), 2147483647);
+}
+
 TEST_F(DirectoryListing, ListsInTheOrderTheSearchFindsThem) {
   MakeFiles(6);
   std::vector<std::string> searched;

@@ -55,6 +55,13 @@ class DosDrives : public ::testing::Test {
     ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(size));
     close(fd);
   }
+  // A sparse file of any size.
+  void MakeFileOfSize(const std::string& relative, off_t size) {
+    int fd = open(Host(relative).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0) << relative;
+    ASSERT_EQ(ftruncate(fd, size), 0) << relative;
+    close(fd);
+  }
   void MakeDirectory(const std::string& relative) { ASSERT_EQ(mkdir(Host(relative).c_str(), 0755), 0) << relative; }
   void MakeReadOnly(const std::string& relative) { ASSERT_EQ(chmod(Host(relative).c_str(), 0444), 0); }
 

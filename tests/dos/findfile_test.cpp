@@ -156,6 +156,20 @@ TEST_F(DosDrives, RecordHoldsSizeStampAndNulEndedName) {
   EXPECT_EQ(record.substr(30, 7), std::string("M7.DAT\0", 7));
 }
 
+TEST_F(DosDrives, SizesAboveThirtyTwoBitsShowTheLargest) {
+  MakeFileOfSize("big.dat", 0xC0000000LL);
+  MakeFileOfSize("huge.dat", 0x140000000LL);
+  std::map<std::string, std::uint32_t> sizes;
+  std::string pattern = "*.DAT";
+  std::string record;
+  std::int16_t result = -1;
+  for (modules::FindFirst(Dos(), pattern, record, result); result == 0;
+       modules::FindNext(Dos(), pattern, record, result))
+    sizes[NameIn(record)] = platform::ReadDoubleWord(Bytes(record), 26);
+  EXPECT_EQ(sizes["BIG.DAT"], 0xC0000000u);
+  EXPECT_EQ(sizes["HUGE.DAT"], 0xFFFFFFFFu);
+}
+
 TEST_F(GameDirectory, PatternComesBackUnchanged) {
   for (std::string pattern : {"*.DAT", "NOTHING.XYZ", "NOSUCH\\*.*"}) {
     const std::string before = pattern;
