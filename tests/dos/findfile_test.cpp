@@ -34,6 +34,7 @@ std::span<const std::uint8_t> Bytes(const std::string& record) {
 struct Found {
   std::int16_t first_result = -1;
   std::vector<std::string> names;
+  std::map<std::string, std::string> records;  // by name
   std::int16_t last_result = -1;
 };
 
@@ -45,6 +46,7 @@ Found SearchAll(platform::DosServices& dos, std::string pattern) {
   found.first_result = result;
   while (result == 0) {
     found.names.push_back(NameIn(record));
+    found.records[NameIn(record)] = record;
     modules::FindNext(dos, pattern, record, result);
   }
   found.last_result = result;
@@ -127,17 +129,11 @@ TEST_F(GameDirectory, SubDirectoryListsDotAndDotDotFirstAsDirectories) {
 }
 
 TEST_F(GameDirectory, EntriesShowReadOnlyHiddenDirectoryArchive) {
-  std::map<std::string, std::uint8_t> attributes;
-  std::string pattern = "*.*";
-  std::string record;
-  std::int16_t result = -1;
-  for (modules::FindFirst(Dos(), pattern, record, result); result == 0;
-       modules::FindNext(Dos(), pattern, record, result))
-    attributes[NameIn(record)] = AttributeIn(record);
-  EXPECT_EQ(attributes["PLAYER.DAT"], 0x20);
-  EXPECT_EQ(attributes["RO.DAT"], 0x21);
-  EXPECT_EQ(attributes[".KEEP"], 0x22);
-  EXPECT_EQ(attributes["DATA"], 0x10);
+  Found found = SearchAll(Dos(), "*.*");
+  EXPECT_EQ(AttributeIn(found.records["PLAYER.DAT"]), 0x20);
+  EXPECT_EQ(AttributeIn(found.records["RO.DAT"]), 0x21);
+  EXPECT_EQ(AttributeIn(found.records[".KEEP"]), 0x22);
+  EXPECT_EQ(AttributeIn(found.records["DATA"]), 0x10);
 }
 
 TEST_F(DosDrives, RecordHoldsSizeStampAndNulEndedName) {
@@ -159,15 +155,9 @@ TEST_F(DosDrives, RecordHoldsSizeStampAndNulEndedName) {
 TEST_F(DosDrives, SizesAboveThirtyTwoBitsShowTheLargest) {
   MakeFileOfSize("big.dat", 0xC0000000LL);
   MakeFileOfSize("huge.dat", 0x140000000LL);
-  std::map<std::string, std::uint32_t> sizes;
-  std::string pattern = "*.DAT";
-  std::string record;
-  std::int16_t result = -1;
-  for (modules::FindFirst(Dos(), pattern, record, result); result == 0;
-       modules::FindNext(Dos(), pattern, record, result))
-    sizes[NameIn(record)] = platform::ReadDoubleWord(Bytes(record), 26);
-  EXPECT_EQ(sizes["BIG.DAT"], 0xC0000000u);
-  EXPECT_EQ(sizes["HUGE.DAT"], 0xFFFFFFFFu);
+  Found found = SearchAll(Dos(), "*.DAT");
+  EXPECT_EQ(platform::ReadDoubleWord(Bytes(found.records["BIG.DAT"]), 26), 0xC0000000u);
+  EXPECT_EQ(platform::ReadDoubleWord(Bytes(found.records["HUGE.DAT"]), 26), 0xFFFFFFFFu);
 }
 
 TEST_F(GameDirectory, PatternComesBackUnchanged) {
