@@ -11,7 +11,7 @@
 namespace platform {
 namespace {
 
-// The state bytes: the attribute mask (never 0 in a live search), the slot,
+// The state bytes: the attribute mask the search began with, the slot,
 // the slot's tag and the position of the next entry to look at.
 constexpr std::size_t kMaskByte = 0;
 constexpr std::size_t kSlotByte = 1;
