@@ -1,0 +1,13 @@
+#include "modules/curdrive.h"
+
+#include "platform/fatal_error.h"
+
+namespace modules {
+
+std::string CurrentDrive(platform::DosServices& dos) {
+  platform::ModuleScope scope("CURDRIVE");
+  std::string root(1, static_cast<char>('A' + dos.CurrentDrive()));
+  return root + ":\\";
+}
+
+}  // namespace modules
