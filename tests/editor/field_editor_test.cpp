@@ -8,6 +8,7 @@
 #include "platform/fatal_error.h"
 #include "platform/keys.h"
 #include "platform/virtual_console_device.h"
+#include "tests/editor/snapshot_device.h"
 #include "tests/support/screen_text.h"
 
 namespace {
@@ -18,17 +19,6 @@ using test_support::RowText;
 
 constexpr int kRow = 7;
 constexpr int kColumn = 20;
-
-// Keeps a copy of the screen each time it is shown, that is while the
-// editor waits for a key.
-class SnapshotDevice : public platform::VirtualConsoleDevice {
- public:
-  void Present(const platform::ScreenModel& screen) override {
-    VirtualConsoleDevice::Present(screen);
-    shown.push_back(screen);
-  }
-  std::vector<platform::ScreenModel> shown;
-};
 
 class FieldEditor : public ::testing::Test {
  protected:
@@ -44,7 +34,7 @@ class FieldEditor : public ::testing::Test {
   void Edit(std::string& text, std::int16_t maximum, float foreground = 0, float background = 7) {
     modules::EditField(console, text, maximum, exit_key, foreground, background);
   }
-  SnapshotDevice device;
+  editor_test::SnapshotDevice device;
   platform::Console console{device};
   const platform::ScreenModel& screen = console.Screen();
   std::int16_t exit_key = 0;

@@ -6,6 +6,7 @@
 #include "modules/io.h"
 #include "platform/keys.h"
 #include "platform/virtual_console_device.h"
+#include "tests/editor/snapshot_device.h"
 #include "tests/support/screen_text.h"
 
 namespace {
@@ -25,22 +26,6 @@ const Key kDel = ExtendedKey(scan::kDelete);
 
 constexpr int kRow = 5;
 constexpr int kColumn = 10;
-
-// Records where the cursor stood each time the screen was shown, that is
-// while the editor waited for a key.
-class CursorWatchingDevice : public platform::VirtualConsoleDevice {
- public:
-  void Present(const platform::ScreenModel& screen) override {
-    VirtualConsoleDevice::Present(screen);
-    shown.push_back({screen.CursorVisible(), screen.Row(), screen.Column()});
-  }
-  struct Shown {
-    bool visible;
-    int row;
-    int column;
-  };
-  std::vector<Shown> shown;
-};
 
 struct EditCase {
   const char* name;
@@ -66,7 +51,7 @@ class LineEditing : public ::testing::Test {
     console.Locate(kRow, kColumn);
     modules::EditLine(console, text, maximum, exit_key);
   }
-  CursorWatchingDevice device;
+  editor_test::SnapshotDevice device;
   platform::Console console{device};
 };
 
@@ -180,9 +165,9 @@ TEST_F(LineEditing, CursorShowsAtThePositionWhileEditingAndIsHiddenAfter) {
   // The screen is shown each time the editor waits: before a, b, Left, Enter.
   std::vector<int> columns;
   for (const auto& shown : device.shown) {
-    if (shown.row != kRow) continue;
-    EXPECT_TRUE(shown.visible);
-    if (columns.empty() || columns.back() != shown.column) columns.push_back(shown.column);
+    if (shown.Row() != kRow) continue;
+    EXPECT_TRUE(shown.CursorVisible());
+    if (columns.empty() || columns.back() != shown.Column()) columns.push_back(shown.Column());
   }
   EXPECT_EQ(columns, (std::vector<int>{10, 11, 12, 11}));
   EXPECT_FALSE(console.Screen().CursorVisible());
