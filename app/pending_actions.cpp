@@ -3,7 +3,6 @@
 #include "app/actions.h"
 
 namespace app {
-void NodeSetup(Program& program) { (void)program; }
 void GameReset(Program&) {}
 void DailyMaintenance(Program&) {}
 }  // namespace app

@@ -1,5 +1,5 @@
 #pragma once
-// SYSTEM: the module's routines.
+// Module SYSTEM: the colour query of the screen and the directory listing.
 #include <cstdint>
 #include <string>
 
@@ -8,6 +8,13 @@
 #include "platform/dos_services.h"
 
 namespace modules {
+
+// ---- Colour query -----------------------------------------------------------
+
+// The colours of the cell under the cursor, as SetColors takes them:
+// foreground 0-15 (+16 when it blinks), background 0-7.
+void GetColors(platform::Console& console, std::int16_t& foreground, std::int16_t& background);
+
 
 // ---- Directory listing ------------------------------------------------------
 

@@ -1,0 +1,156 @@
+#include "app/node_setup.h"
+
+#include "app/actions.h"
+#include "app/main_screen.h"
+#include "modules/io.h"
+#include "platform/box_glyphs.h"
+#include "platform/number_text.h"
+
+namespace app {
+namespace {
+
+using platform::Console;
+using namespace platform::box;
+
+constexpr int kPanelLeft = 6;
+constexpr int kPanelTop = 5;
+constexpr int kPanelBottom = 21;
+constexpr int kPanelInside = 66;
+constexpr int kShadowColumn = kPanelLeft + kPanelInside + 1;  // the right edge, 73
+constexpr int kTextColumn = 8;
+
+constexpr int kNodeRow = 6;
+constexpr int kNodeInputColumn = 29;
+constexpr int kClosingRow = 20;
+
+constexpr std::int16_t kNodeTextMaximum = 2;
+constexpr std::int16_t kAnswerMaximum = 60;
+
+std::string Repeat(char glyph, int count) { return std::string(static_cast<std::size_t>(count), glyph); }
+
+void WriteLineAt(Console& c, int row, int column, const std::string& text) {
+  c.Locate(row, column);
+  c.WriteLine(text);
+}
+
+void DrawPanel(Console& c) {
+  c.SetColors(9, 1);
+  const std::string bar = Repeat(kHorizontal, kPanelInside);
+  WriteLineAt(c, kPanelTop, kPanelLeft, kTopLeft + bar + kTopRight);
+  for (int row = kPanelTop + 1; row < kPanelBottom; ++row)
+    WriteLineAt(c, row, kPanelLeft, kVertical + Repeat(' ', kPanelInside) + kVertical);
+  WriteLineAt(c, kPanelBottom, kPanelLeft, kBottomLeft + bar + kBottomRight);
+
+  // The shadow: the right and bottom edges again, dark.
+  c.SetColors(0, 1);
+  WriteLineAt(c, kPanelTop, kShadowColumn, std::string(1, kTopRight));
+  for (int row = kPanelTop + 1; row < kPanelBottom; ++row) WriteLineAt(c, row, kShadowColumn, std::string(1, kVertical));
+  WriteLineAt(c, kPanelBottom, kPanelLeft + 1, bar + kBottomRight);
+}
+
+// Edits `text` from where `place_cursor` puts the cursor until `accepted`
+// holds. The exit key is not looked at: Esc leaves the text as it was, so the
+// same input comes again.
+template <typename PlaceCursor, typename Accepted>
+void AskUntil(Console& c, std::string& text, std::int16_t maximum, PlaceCursor place_cursor, Accepted accepted) {
+  while (!accepted(text)) {
+    place_cursor();
+    std::int16_t exit_key = 0;
+    modules::EditLine(c, text, maximum, exit_key);
+  }
+}
+
+// Returns the node number; the text as typed stays on the screen.
+std::int16_t AskNode(Console& c) {
+  c.SetColors(11, 1);
+  c.Locate(kNodeRow, kTextColumn);
+  c.Write("Install which Node?:");
+  std::string node_text;
+  AskUntil(
+      c, node_text, kNodeTextMaximum, [&c] { c.Locate(kNodeRow, kNodeInputColumn); },
+      [](const std::string& text) { return platform::TextToNumber(text) > 0; });
+
+  c.Locate(kNodeRow, kTextColumn);
+  c.WriteLine(Repeat(' ', 20));
+  c.Locate(kNodeRow, kTextColumn);
+  c.Write("Now configuring for ");
+  c.SetColors(15, 1);
+  c.WriteLine("Node " + WithoutTrailingSpaces(node_text));
+  // Two characters give at most 99, so the number always fits.
+  return platform::RoundToInteger(platform::TextToNumber(node_text));
+}
+
+void WritePrompt(Console& c, int row, std::string_view prompt) {
+  c.SetColors(11, 1);
+  c.Locate(row, kTextColumn);
+  c.WriteLine(prompt);
+}
+
+void WriteDropFilePrompt(Console& c, int row) {
+  c.SetColors(11, 1);
+  c.Locate(row, kTextColumn);
+  c.Write("Enter Drop File Path(");
+  c.SetColors(15, 1);
+  c.Write("Including Drop File NAME");
+  c.SetColors(11, 1);
+  c.Write(")");
+}
+
+// The answer on the row below its prompt; one of only spaces is asked again.
+std::string AskAnswer(Console& c, int prompt_row) {
+  c.SetColors(15, 1);
+  std::string answer;
+  AskUntil(
+      c, answer, kAnswerMaximum,
+      [&c, prompt_row] {
+        c.Locate(prompt_row + 1, kTextColumn);
+        c.Write(": ");
+      },
+      [](const std::string& text) { return !WithoutTrailingSpaces(text).empty(); });
+  return answer;
+}
+
+}  // namespace
+
+std::string NodeConfigName(std::int16_t node) { return "node" + platform::IntegerToTrimmedText(node) + ".cfg"; }
+
+std::string WithoutTrailingSpaces(std::string_view text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
+}
+
+void WriteNodeConfig(platform::FileServices& files, std::int16_t node, const NodeAnswers& answers) {
+  const int number = files.FreeFile();
+  files.Open(NodeConfigName(node), number, platform::FileMode::kOutput, platform::Sharing::kExclusive);
+  for (const std::string* line :
+       {&answers.drop_file_path, &answers.bbs_name, &answers.sysop_first_name, &answers.sysop_last_name})
+    files.WriteLine(number, WithoutTrailingSpaces(*line));
+  files.Close(number);
+}
+
+void NodeSetup(Program& program) {
+  Console& c = program.console;
+  DrawPanel(c);
+  const std::int16_t node = AskNode(c);
+  NodeAnswers answers;
+  WriteDropFilePrompt(c, 8);
+  answers.drop_file_path = AskAnswer(c, 8);
+  WritePrompt(c, 11, "Enter BBS Name");
+  answers.bbs_name = AskAnswer(c, 11);
+  WritePrompt(c, 14, "Enter Sysop First Name");
+  answers.sysop_first_name = AskAnswer(c, 14);
+  WritePrompt(c, 17, "Enter Sysop Last Name");
+  answers.sysop_last_name = AskAnswer(c, 17);
+
+  c.Locate(kClosingRow, kTextColumn);
+  c.SetColors(15, 1);
+  c.Write("Node " + platform::IntegerToTrimmedText(node));
+  c.SetColors(11, 1);
+  c.WriteLine(" has been configured...");
+  c.WaitSecondsOrKey(2);  // a key cuts it short and is the menu's first
+
+  WriteNodeConfig(program.files, node, answers);
+  DrawMainScreen(program);
+}
+
+}  // namespace app

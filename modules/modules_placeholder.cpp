@@ -1,1 +1,0 @@
-// The utility modules IO, SYSTEM, CHKDISK, CURDRIVE and FINDFILE live here.

@@ -1,0 +1,44 @@
+// The binary's entry outside a terminal: information switches, the refusal
+// of the interactive console, and plain lines for the unattended run.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/tmux_harness.h"
+
+namespace {
+
+struct SwitchCase {
+  const char* argument;
+  const char* output_start;
+};
+
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.argument; }
+
+class InformationSwitches : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(InformationSwitches, PrintAndEndWithStatus0) {
+  e2e::TemporaryDirectory directory("switch");
+  const e2e::ProcessResult result = e2e::RunProcess({CONFIGTOOL_BINARY, GetParam().argument}, "", directory.Path());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output.rfind(GetParam().output_start, 0), 0u) << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, InformationSwitches,
+                         ::testing::Values(SwitchCase{"/?", "Usage: configtool"}, SwitchCase{"-h", "Usage: configtool"},
+                                           SwitchCase{"--help", "Usage: configtool"},
+                                           SwitchCase{"--version", "configtool 1."}));
+
+TEST(Entry, InteractiveConsoleRefusesWithoutATerminal) {
+  e2e::TemporaryDirectory directory("refuse");
+  const e2e::ProcessResult result = e2e::RunProcess({CONFIGTOOL_BINARY}, "\r", directory.Path());
+  EXPECT_NE(result.status, 0);
+  EXPECT_EQ(result.output, "");  // the message goes to standard error
+}
+
+TEST(Entry, UnattendedRunWithoutATerminalWritesNoEscapeSequences) {
+  e2e::TemporaryDirectory directory("cron");
+  const e2e::ProcessResult result = e2e::RunProcess({CONFIGTOOL_BINARY, "/m"}, "", directory.Path());
+  EXPECT_EQ(result.output.find('\x1b'), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find('\f'), std::string::npos) << result.output;
+}
+
+}  // namespace

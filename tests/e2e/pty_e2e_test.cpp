@@ -1,0 +1,85 @@
+// ConfigTool on a terminal that goes away or is told to end: it must end
+// promptly (never spin on a dead terminal) and hand the modes back first.
+#include <gtest/gtest.h>
+#include <termios.h>
+
+#include <csignal>
+
+#include "tests/e2e/pty_process.h"
+#include "tests/e2e/tmux_harness.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class OnAPty : public ::testing::Test {
+ protected:
+  // Starts ConfigTool and waits for its first frame; the terminal's modes
+  // as they were before it took them are kept.
+  void Start(std::optional<int> ignored_signal = std::nullopt) {
+    process.emplace(std::vector<std::string>{CONFIGTOOL_BINARY}, directory.Path(), 80, 25, ignored_signal);
+    before = process->InitialModes();
+    const std::string first = process->ReadUntilQuiet(100ms);
+    ASSERT_NE(first.find("Brimox Configuration"), std::string::npos);
+    termios raw{};
+    ASSERT_EQ(tcgetattr(process->Master(), &raw), 0);
+    ASSERT_EQ(raw.c_lflag & ICANON, 0u);
+  }
+
+  void ExpectModesRestored() {
+    termios after{};
+    ASSERT_EQ(tcgetattr(process->Master(), &after), 0);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+  }
+
+  e2e::TemporaryDirectory directory{"pty"};
+  std::optional<e2e::PtyProcess> process;
+  termios before{};
+};
+
+struct EndingSignal {
+  int number;
+  int status;
+};
+
+void PrintTo(const EndingSignal& c, std::ostream* os) { *os << "signal " << c.number; }
+
+class EndingSignals : public OnAPty, public ::testing::WithParamInterface<EndingSignal> {};
+
+TEST_P(EndingSignals, RestoreTheTerminalThenEndAsTheSignalWould) {
+  Start();
+  kill(process->Pid(), GetParam().number);
+  const std::string farewell = process->ReadUntilQuiet(100ms);
+  const auto end = process->Wait(2s);
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->status, GetParam().status);
+  EXPECT_NE(farewell.find("\x1b[?25h"), std::string::npos);
+  EXPECT_NE(farewell.find("\x1b[0m"), std::string::npos);
+  ExpectModesRestored();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EndingSignals,
+                         ::testing::Values(EndingSignal{SIGTERM, 128 + SIGTERM}, EndingSignal{SIGINT, 130},
+                                           EndingSignal{SIGHUP, 128 + SIGHUP}, EndingSignal{SIGSEGV, 128 + SIGSEGV}));
+
+TEST_F(OnAPty, HangupEndsTheRunPromptly) {
+  Start();
+  process->HangUp();
+  const auto end = process->Wait(2s);
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->status, 128 + SIGHUP);
+}
+
+TEST_F(OnAPty, DeadTerminalEndsTheRunWhereHangupsAreIgnored) {
+  Start(SIGHUP);  // as under nohup: the read error must end it, not spin
+  process->HangUp();
+  const auto end = process->Wait(2s);
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->status, 1);
+  // Ended at once, not after spinning on the dead terminal.
+  EXPECT_LT(end->usage.ru_utime.tv_sec + end->usage.ru_stime.tv_sec, 1);
+}
+
+}  // namespace
