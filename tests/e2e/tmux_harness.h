@@ -119,6 +119,7 @@ class TmuxTerminal {
 
  private:
   std::string socket_;
+  std::string socket_path_;  // removed at the end, with the server
   int rows_;
   int columns_;
 };
