@@ -18,9 +18,15 @@ GlyphEncoding GlyphEncodingOfCodeset(std::string_view codeset) {
 }
 
 GlyphEncoding LocaleGlyphEncoding() {
+  // Only asked, not kept: character classes and case stay those of the C
+  // locale for the rest of the program (upper-casing changes a-z only).
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string previous = current ? current : "C";
   std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
-  return GlyphEncodingOfCodeset(codeset ? codeset : "");
+  const GlyphEncoding encoding = GlyphEncodingOfCodeset(codeset ? codeset : "");
+  std::setlocale(LC_CTYPE, previous.c_str());
+  return encoding;
 }
 
 void AppendGlyph(std::string& out, std::uint8_t glyph, GlyphEncoding encoding) {

@@ -54,9 +54,19 @@ void EnterRaw() {
 
 void HandBack() {
   if (!g_raw_now) return;
+  // The shell may already have taken the terminal back (a job of several
+  // processes counts as stopped once the others are): with SIGTTOU blocked
+  // the kernel lets a background process restore the modes instead of
+  // stopping it halfway, where it would never be resumed properly.
+  sigset_t tty_output;
+  sigset_t previous;
+  sigemptyset(&tty_output);
+  sigaddset(&tty_output, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &tty_output, &previous);
   const int current = g_farewell_current;
   WriteAll(g_output, g_farewell[current], static_cast<std::size_t>(g_farewell_length[current]));
   tcsetattr(g_input, TCSADRAIN, &g_saved);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
   g_raw_now = 0;
 }
 

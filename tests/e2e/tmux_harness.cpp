@@ -215,11 +215,16 @@ TmuxTerminal::TmuxTerminal(const std::string& directory, int columns, int rows)
   Tmux({"-f", "/dev/null", "new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), "-c",
         directory, "env PS1='" + std::string(kPrompt) + "' LC_ALL=C.UTF-8 bash --norc --noprofile"});
   Tmux({"set-option", "-g", "status", "off"});
+  socket_path_ = Tmux({"display-message", "-p", "#{socket_path}"});
+  if (!socket_path_.empty() && socket_path_.back() == '\n') socket_path_.pop_back();
   if (!WaitUntil([](const Screen& s) { return s.RowText(1).find(kPrompt) != std::string::npos; }))
     throw std::runtime_error("the shell in tmux did not start");
 }
 
-TmuxTerminal::~TmuxTerminal() { Tmux({"kill-server"}); }
+TmuxTerminal::~TmuxTerminal() {
+  Tmux({"kill-server"});  // ends the shell and whatever runs in it
+  if (!socket_path_.empty()) unlink(socket_path_.c_str());
+}
 
 std::string TmuxTerminal::Tmux(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), {"tmux", "-L", socket_});

@@ -2,6 +2,8 @@
 // Drives a real terminal emulator for end-to-end tests: a shell in a private
 // tmux server (its own socket, so tests run side by side), keys sent as a
 // user types them, and the screen read back cell by cell with its colours.
+// Link the CMake target tmux_harness; pass the binary's path from CMake
+// ($<TARGET_FILE:configtool>), as tests/e2e/CMakeLists.txt does.
 //
 //   e2e::TmuxTerminal terminal(e2e::TemporaryDirectory("menu").Path());
 //   terminal.Type("configtool");  terminal.Press({"Enter"});
@@ -119,6 +121,7 @@ class TmuxTerminal {
 
  private:
   std::string socket_;
+  std::string socket_path_;  // removed at the end, with the server
   int rows_;
   int columns_;
 };
