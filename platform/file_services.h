@@ -122,6 +122,7 @@ class FileServices {
   void OpenOutput(OpenFile& file, const ResolvedPath& where);
   void OpenRecord(OpenFile& file, const ResolvedPath& where);
   void FlushOutput(OpenFile& file);
+  void FlushRecords(OpenFile& file);
   // Output: the written file synced and renamed over the name.
   void PutInPlace(OpenFile& file);
   void Release(OpenFile& file, bool discard);
