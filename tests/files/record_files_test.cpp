@@ -213,22 +213,13 @@ TEST_F(RecordFiles, ReplaceFilePutsTheSourceUnderTheTargetsName) {
 // The game's nodes may run as another user than the maintenance from cron:
 // the new player file must stay theirs to write.
 TEST_F(RecordFiles, ReplacedFileKeepsOwnerAndPermissions) {
-  dir.Write("player.dat", "old records", 0660);
-  const bool root = ::geteuid() == 0;
-  if (root) {
-    ASSERT_EQ(::chown((dir / "player.dat").c_str(), 4321, 4322), 0);
-  }
+  dir.Write("player.dat", "old records");
+  const NodesFile nodes(dir / "player.dat", 0660);
   files.Open("player.dat", 1, FileMode::kRecord, Sharing::kExclusive, 123);
   files.Open("maint.tmp", 2, FileMode::kRecord, Sharing::kExclusive, 123);
   files.PutRecord(2, 1, Filled(123, 1));
   files.ReplaceFile(2, 1);
-  struct stat status {};
-  ASSERT_EQ(::stat((dir / "player.dat").c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 07777, 0660u);
-  if (root) {
-    EXPECT_EQ(status.st_uid, 4321u);
-    EXPECT_EQ(status.st_gid, 4322u);
-  }
+  nodes.ExpectKept();
 }
 
 TEST_F(RecordFiles, FailedReplaceLeavesBothFilesAsTheyWere) {

@@ -56,21 +56,13 @@ TEST_F(FilesFixture, CreatedEmptyAndClosedGivesAnEmptyFile) {
 }
 
 TEST_F(FilesFixture, ReplacedFileKeepsOwnerAndPermissions) {
-  dir.Write("umn.dat", " 7 \r\n", 0640);
-  const bool root = ::geteuid() == 0;
-  if (root) {
-    ASSERT_EQ(::chown((dir / "umn.dat").c_str(), 4321, 4322), 0);
-  }
+  dir.Write("umn.dat", " 7 \r\n");
+  const NodesFile nodes(dir / "umn.dat", 0640);
   files.Open("umn.dat", 1, FileMode::kOutput, Sharing::kOrdinary);
   files.WriteIntegerLine(1, 1);
   files.Close(1);
-  struct stat status {};
-  ASSERT_EQ(::stat((dir / "umn.dat").c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 07777, 0640u);
-  if (root) {
-    EXPECT_EQ(status.st_uid, 4321u);
-    EXPECT_EQ(status.st_gid, 4322u);
-  }
+  EXPECT_EQ(dir.Read("umn.dat"), " 1 \r\n");
+  nodes.ExpectKept();
 }
 
 TEST_F(FilesFixture, ReadOnlyFileIsNotReplaced) {
