@@ -53,9 +53,12 @@ class FileServices {
   // access error".
   // Record: read-write, falling back to write-only, then read-only (a
   // read-only file is opened read-only at once); a missing file is created.
+  // Held exclusively, its records are read ahead and written behind: on disk
+  // at the latest after Sync, Close, ReplaceFile or CloseAll.
+  // An open that succeeds sets the last DOS error to 0.
   void Open(std::string_view name, int number, FileMode mode, Sharing sharing, int record_length = 128);
   // Output files are flushed to disk and put in place. A number not open is
-  // no error.
+  // no error. On a failure the file stays open (CloseAll discards it).
   void Close(int number);
   // Closes every file; output files not yet closed are discarded (the run is
   // ending on a failure, and a half-written file must not replace the old one).
@@ -88,7 +91,8 @@ class FileServices {
   // Source (a record file, written, is fsync'ed) renamed over the target's
   // name in one atomic step while both are open and locked, the directory
   // synced, then both closed. Without the name ever missing, the target is
-  // the old file or the new one.
+  // the old file or the new one. The new file keeps the old one's owner
+  // (where the system allows) and permissions.
   void ReplaceFile(int source_number, int target_number);
 
   // A name, or a DOS pattern in the last component: every matching ordinary or
@@ -122,6 +126,7 @@ class FileServices {
   void OpenOutput(OpenFile& file, const ResolvedPath& where);
   void OpenRecord(OpenFile& file, const ResolvedPath& where);
   void FlushOutput(OpenFile& file);
+  void FlushRecords(OpenFile& file);
   // Output: the written file synced and renamed over the name.
   void PutInPlace(OpenFile& file);
   void Release(OpenFile& file, bool discard);
