@@ -73,6 +73,14 @@ std::string JoinHostPath(const std::string& directory, std::string_view componen
   return path;
 }
 
+namespace {
+bool SameHostPath(std::string a, std::string b) {
+  while (a.size() > 1 && a.back() == '/') a.pop_back();
+  while (b.size() > 1 && b.back() == '/') b.pop_back();
+  return a == b;
+}
+}  // namespace
+
 std::optional<std::string> FindEntry(SystemCalls& calls, const std::string& directory, std::string_view name) {
   struct stat status {};
   const std::string exact = JoinHostPath(directory, name);
@@ -91,9 +99,9 @@ ResolvedPath ResolveDosPath(SystemCalls& calls, const DriveTable& drives, const 
   ResolvedPath resolved;
   const DosPath path = ParseDosPath(name);
   std::string directory = current_directory;
+  const char letter = path.drive.value_or(drives.CurrentDrive());
+  const std::optional<std::string> root = drives.HostDirectory(letter);
   if (path.drive || path.from_root) {
-    const char letter = path.drive.value_or(drives.CurrentDrive());
-    const std::optional<std::string> root = drives.HostDirectory(letter);
     if (!root) {
       resolved.dos_error = dos_error::kInvalidDrive;
       return resolved;
@@ -111,6 +119,8 @@ ResolvedPath ResolveDosPath(SystemCalls& calls, const DriveTable& drives, const 
     const std::string& component = path.components[i];
     const bool last = i + 1 == count;
     if (component == "." || component == "..") {
+      // As on DOS, ".." at a drive's root stays there.
+      if (component == ".." && root && SameHostPath(directory, *root)) continue;
       directory = JoinHostPath(directory, component);
       continue;
     }

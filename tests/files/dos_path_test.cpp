@@ -134,5 +134,16 @@ TEST_F(FilesFixture, RootedNameStartsAtTheCurrentDrivesDirectory) {
   EXPECT_EQ(files.ReadLine(1), "here");
 }
 
+TEST_F(FilesFixture, ParentOfADrivesRootIsTheRootItself) {
+  dir.MakeDirectory("root/GAME");
+  dir.Write("root/GAME/README", "inside\r\n");
+  dir.Write("OUTSIDE", "outside\r\n");
+  files.Drives().Map('C', dir / "root");
+  files.Open("C:\\..\\game\\readme", 1, FileMode::kInput, Sharing::kOrdinary);
+  EXPECT_EQ(files.ReadLine(1), "inside");
+  EXPECT_EQ(FatalMessage([&] { files.Open("C:\\..\\OUTSIDE", 2, FileMode::kInput, Sharing::kOrdinary); }),
+            "File not found");
+}
+
 }  // namespace
 }  // namespace files_test
