@@ -9,7 +9,7 @@
 // "/" both separate, a drive letter resolves through the drive table.
 //
 // Sharing follows the convention every game node follows too (see
-// docs/game-node-locking.md): a non-blocking open-file-description lock over
+// the README): a non-blocking open-file-description lock over
 // the whole file, a write lock for exclusive sharing and a read lock for
 // ordinary sharing; a conflict is "Permission denied".
 #include <array>
