@@ -1,12 +1,121 @@
 #pragma once
-// DOS file services on POSIX: numbered files, modes, sharing locks, records,
-// text lines, pattern delete, rename and change directory.
+// DOS file services on POSIX: numbered files in the modes input, output and
+// record, sharing locks, records, text lines, pattern delete, rename and
+// change directory. Every failure throws FatalError with the message the
+// program shows and records the DOS extended error (platform/dos_errors.h).
+//
+// Names are DOS names resolved without regard to case (platform/dos_path.h):
+// the exact spelling wins, new files get the spelling the code uses, "\" and
+// "/" both separate, a drive letter resolves through the drive table.
+//
+// Sharing follows the convention every game node follows too (see
+// docs/game-node-locking.md): a non-blocking open-file-description lock over
+// the whole file, a write lock for exclusive sharing and a read lock for
+// ordinary sharing; a conflict is "Permission denied".
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos_path.h"
+#include "platform/system_calls.h"
+
 namespace platform {
+
+enum class FileMode { kInput, kOutput, kRecord };
+enum class Sharing { kOrdinary, kExclusive };
+
+inline constexpr int kFirstFileNumber = 1;
+inline constexpr int kLastFileNumber = 255;
 
 class FileServices {
  public:
-  // Closes every open file (program end, fatal error).
+  // The real system calls; the current directory is the process's at construction.
+  FileServices();
+  // Tests: a seam that can fail any call.
+  explicit FileServices(SystemCalls& calls);
+  // Starting in `current_directory` (a host path) instead of the process's.
+  FileServices(SystemCalls& calls, std::string current_directory);
+  ~FileServices();
+  FileServices(const FileServices&) = delete;
+  FileServices& operator=(const FileServices&) = delete;
+
+  // The lowest number 1-255 not in use ("Too many files" when none is free).
+  int FreeFile() const;
+  // Input: an existing file, read from the start ("File not found").
+  // Output: the whole file is written anew; a lock on an existing file is taken
+  // first (a conflict changes nothing), the text goes to a hidden file beside
+  // it, and Close puts it in place under the name in one step, so the file
+  // appears complete or not at all. An existing read-only file is "Path/File
+  // access error".
+  // Record: read-write, falling back to write-only, then read-only (a
+  // read-only file is opened read-only at once); a missing file is created.
+  void Open(std::string_view name, int number, FileMode mode, Sharing sharing, int record_length = 128);
+  // Output files are flushed to disk and put in place. A number not open is
+  // no error.
+  void Close(int number);
+  // Closes every file; output files not yet closed are discarded (the run is
+  // ending on a failure, and a half-written file must not replace the old one).
   void CloseAll();
+  bool IsOpen(int number) const;
+
+  // Output: the text, then CR LF.
+  void WriteLine(int number, std::string_view text);
+  // Output: IntegerToText, a space, CR LF: 1 gives 20 31 20 0D 0A.
+  void WriteIntegerLine(int number, long value);
+  // Input: the next line without its end (CR LF, LF or CR); "Input past end"
+  // at the end of the file.
+  std::string ReadLine(int number);
+  // Input: no more lines to read.
+  bool AtEnd(int number);
+  // Bytes in the file (output: bytes written so far).
+  std::int64_t Length(int number);
+  // Record: true where the file was opened for writing.
+  bool Writable(int number) const;
+
+  // Record n (from 1) at (n - 1) x length; "Bad record number" for n < 1;
+  // bytes past the end read as zero. `buffer` is the record's length or shorter.
+  void GetRecord(int number, std::int64_t record, std::span<std::uint8_t> buffer);
+  // Extends the file as needed.
+  void PutRecord(int number, std::int64_t record, std::span<const std::uint8_t> bytes);
+  // Record: the file cut to length 0.
+  void Truncate(int number);
+  // Flushed to disk (fsync).
+  void Sync(int number);
+  // Source (a record file, written, is fsync'ed) renamed over the target's
+  // name in one atomic step while both are open and locked, the directory
+  // synced, then both closed. Without the name ever missing, the target is
+  // the old file or the new one.
+  void ReplaceFile(int source_number, int target_number);
+
+  // A name, or a DOS pattern in the last component: every matching ordinary or
+  // read-only file; hidden files and directories are not matched. "File not
+  // found" when nothing matches; "Path/File access error" for a read-only
+  // match (then nothing is deleted); "Permission denied" where another
+  // process holds a match.
+  void Kill(std::string_view name_or_pattern);
+  // "File not found" (old missing), "File already exists" (new exists).
+  void Rename(std::string_view old_name, std::string_view new_name);
+  // ".." included; "Path not found". The services keep their own current
+  // directory: the process's is never changed.
+  void ChangeDirectory(std::string_view name);
+  // Host path.
+  const std::string& CurrentDirectory() const { return current_directory_; }
+
+  DriveTable& Drives() { return drives_; }
+  const DriveTable& Drives() const { return drives_; }
+
+ private:
+  struct OpenFile;
+  const OpenFile* Find(int number) const;
+
+  SystemCalls& calls_;
+  DriveTable drives_;
+  std::string current_directory_;
+  std::array<std::unique_ptr<OpenFile>, kLastFileNumber + 1> files_;
 };
 
 }  // namespace platform

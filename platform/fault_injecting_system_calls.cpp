@@ -1,0 +1,82 @@
+#include "platform/fault_injecting_system_calls.h"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace platform {
+
+void FaultInjectingSystemCalls::FailCall(int k, int error_number, std::optional<SystemCall> kind, int times) {
+  const int now = kind ? Calls(*kind) : total_;
+  plans_.push_back({kind, now + k, now + k + times - 1, error_number});
+}
+
+void FaultInjectingSystemCalls::FailEvery(SystemCall kind, int error_number) {
+  plans_.push_back({kind, Calls(kind) + 1, -1, error_number});
+}
+
+void FaultInjectingSystemCalls::ClearFailures() { plans_.clear(); }
+
+bool FaultInjectingSystemCalls::Fails(SystemCall kind) {
+  ++total_;
+  const int of_kind = ++counts_[static_cast<int>(kind)];
+  for (const Plan& plan : plans_) {
+    if (plan.kind && *plan.kind != kind) continue;
+    const int count = plan.kind ? of_kind : total_;
+    if (count >= plan.from && (plan.until < 0 || count <= plan.until)) {
+      errno = plan.error_number;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::size_t FaultInjectingSystemCalls::Limit(std::size_t size) const {
+  return transfer_limit_ == 0 ? size : std::min(size, transfer_limit_);
+}
+
+int FaultInjectingSystemCalls::Open(const std::string& path, int flags, mode_t mode) {
+  return Fails(SystemCall::kOpen) ? -1 : real_.Open(path, flags, mode);
+}
+int FaultInjectingSystemCalls::Close(int fd) {
+  // A failed close still releases the descriptor, as close(2) does on Linux.
+  if (Fails(SystemCall::kClose)) {
+    const int error = errno;
+    real_.Close(fd);
+    errno = error;
+    return -1;
+  }
+  return real_.Close(fd);
+}
+ssize_t FaultInjectingSystemCalls::ReadAt(int fd, void* buffer, std::size_t size, off_t offset) {
+  return Fails(SystemCall::kRead) ? -1 : real_.ReadAt(fd, buffer, Limit(size), offset);
+}
+ssize_t FaultInjectingSystemCalls::WriteAt(int fd, const void* bytes, std::size_t size, off_t offset) {
+  return Fails(SystemCall::kWrite) ? -1 : real_.WriteAt(fd, bytes, Limit(size), offset);
+}
+int FaultInjectingSystemCalls::Sync(int fd) { return Fails(SystemCall::kSync) ? -1 : real_.Sync(fd); }
+int FaultInjectingSystemCalls::Truncate(int fd, off_t length) {
+  return Fails(SystemCall::kTruncate) ? -1 : real_.Truncate(fd, length);
+}
+int FaultInjectingSystemCalls::FileStatus(int fd, struct stat& status) {
+  return Fails(SystemCall::kFileStatus) ? -1 : real_.FileStatus(fd, status);
+}
+int FaultInjectingSystemCalls::PathStatus(const std::string& path, struct stat& status) {
+  return Fails(SystemCall::kPathStatus) ? -1 : real_.PathStatus(path, status);
+}
+int FaultInjectingSystemCalls::Rename(const std::string& old_path, const std::string& new_path) {
+  return Fails(SystemCall::kRename) ? -1 : real_.Rename(old_path, new_path);
+}
+int FaultInjectingSystemCalls::RenameNoReplace(const std::string& old_path, const std::string& new_path) {
+  return Fails(SystemCall::kRename) ? -1 : real_.RenameNoReplace(old_path, new_path);
+}
+int FaultInjectingSystemCalls::Unlink(const std::string& path) {
+  return Fails(SystemCall::kUnlink) ? -1 : real_.Unlink(path);
+}
+int FaultInjectingSystemCalls::SetLock(int fd, struct flock& lock) {
+  return Fails(SystemCall::kLock) ? -1 : real_.SetLock(fd, lock);
+}
+int FaultInjectingSystemCalls::ListDirectory(const std::string& path, std::vector<std::string>& names) {
+  return Fails(SystemCall::kListDirectory) ? -1 : real_.ListDirectory(path, names);
+}
+
+}  // namespace platform
