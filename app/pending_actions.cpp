@@ -4,6 +4,4 @@
 
 namespace app {
 void NodeSetup(Program& program) { (void)program; }
-void GameReset(Program&) {}
-void DailyMaintenance(Program&) {}
 }  // namespace app
