@@ -1,0 +1,160 @@
+// The maintenance pass against copying the same player.dat with fsync, side
+// by side, on 32,766 and 1,000,000 records; then the pass's peak memory in a
+// process of its own for both sizes. Targets: pass / copy <= 1.5 (the pass
+// reads the file up to twice and writes it once), peak memory below 4 MB and
+// flat in the file's size.
+//
+// The game directory goes under $MAINTENANCE_BENCH_DIR, else the current
+// directory: run it on the disk the game lives on (tmpfs makes fsync free).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/daily_maintenance.h"
+#include "app/player_record.h"
+#include "platform/file_services.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path BenchRoot() {
+  const char* dir = std::getenv("MAINTENANCE_BENCH_DIR");
+  return fs::path(dir ? dir : ".") / "maintenance-bench";
+}
+
+// Copies `from` to `to` with a 64 KiB buffer and fsyncs it: what any careful
+// rewrite of the file costs at least.
+void CopyWithSync(const fs::path& from, const fs::path& to) {
+  const int in = ::open(from.c_str(), O_RDONLY);
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (in < 0 || out < 0) throw std::runtime_error("cannot open for the copy");
+  std::vector<char> buffer(64 * 1024);
+  for (;;) {
+    const ssize_t got = ::read(in, buffer.data(), buffer.size());
+    if (got < 0) throw std::runtime_error("read");
+    if (got == 0) break;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = ::write(out, buffer.data() + done, static_cast<std::size_t>(got - done));
+      if (put < 0) throw std::runtime_error("write");
+      done += put;
+    }
+  }
+  if (::fsync(out) != 0) throw std::runtime_error("fsync");
+  ::close(in);
+  ::close(out);
+}
+
+// A game directory with N players that no pass removes, so every pass copies
+// every record, and the original kept aside to start each run afresh.
+class BenchGame {
+ public:
+  explicit BenchGame(long records) : dir_(BenchRoot() / std::to_string(records)) {
+    fs::create_directories(dir_ / "DATA");
+    fs::create_directories(dir_ / "MAIL");
+    const fs::path original = dir_ / "original.dat";
+    if (fs::exists(original) && fs::file_size(original) == static_cast<std::uintmax_t>(records) * 123) return;
+    std::FILE* f = std::fopen(original.c_str(), "wb");
+    if (!f) throw std::runtime_error("cannot write " + original.string());
+    for (long i = 0; i < records; ++i) {
+      app::PlayerRecord r;
+      app::SetTextField(r.name_a, "Player " + std::to_string(i));
+      app::SetTextField(r.name_b, "P" + std::to_string(i));
+      r.mail_file_no = static_cast<std::int16_t>(i % 30000);
+      r.keep_slots_flag = 'N';
+      r.idle_days = static_cast<std::int16_t>(i % 3);
+      const auto bytes = r.Encode();
+      std::fwrite(bytes.data(), 1, bytes.size(), f);
+    }
+    std::fclose(f);
+  }
+  void Restore() const { CopyWithSync(dir_ / "original.dat", dir_ / "player.dat"); }
+  const fs::path& Dir() const { return dir_; }
+
+ private:
+  fs::path dir_;
+};
+
+void BM_MaintenancePass(benchmark::State& state) {
+  const BenchGame game(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    game.Restore();
+    platform::FileServices files(platform::RealSystemCalls(), fs::absolute(game.Dir()).string());
+    state.ResumeTiming();
+    app::RunMaintenancePass(files, app::kUnattendedPass);
+  }
+  state.SetBytesProcessed(state.iterations() * state.range(0) * 123);
+}
+
+void BM_CopyWithFsync(benchmark::State& state) {
+  const BenchGame game(state.range(0));
+  game.Restore();
+  for (auto _ : state) CopyWithSync(game.Dir() / "player.dat", game.Dir() / "copy.dat");
+  state.SetBytesProcessed(state.iterations() * state.range(0) * 123);
+}
+
+BENCHMARK(BM_MaintenancePass)->Arg(32766)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CopyWithFsync)->Arg(32766)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Keeps each run's mean time, to put pass and copy side by side at the end.
+class Collector : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration) seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> seconds;
+};
+
+// Peak resident memory (KiB) of one pass in a fresh process.
+long PeakKiB(const BenchGame& game, bool idle) {
+  game.Restore();
+  std::vector<std::string> args = {MAINTENANCE_PASS_ONCE, game.Dir().string()};
+  if (idle) args.push_back("--idle");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return usage.ru_maxrss;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  Collector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+
+  std::printf("\nrecords     pass ms    copy ms   pass/copy (target <= 1.5)\n");
+  for (const char* n : {"32766", "1000000"}) {
+    const double pass = collector.seconds["BM_MaintenancePass/" + std::string(n) + "/iterations:5"];
+    const double copy = collector.seconds["BM_CopyWithFsync/" + std::string(n) + "/iterations:5"];
+    if (pass > 0 && copy > 0) std::printf("%-9s %9.1f  %9.1f   %6.2f\n", n, pass, copy, pass / copy);
+  }
+  std::printf("\nrecords     peak KiB of a pass process   (process without the pass)   target < 4096\n");
+  for (long n : {32766L, 1000000L}) {
+    const BenchGame game(n);
+    std::printf("%-9ld %10ld                   %10ld\n", n, PeakKiB(game, false), PeakKiB(game, true));
+  }
+  benchmark::Shutdown();
+  return 0;
+}
