@@ -7,6 +7,8 @@ namespace platform {
 
 namespace dos_error {
 inline constexpr int kNone = 0;
+// The services' own refusals (a bad file number or mode, a bad record number).
+inline constexpr int kInvalidFunction = 1;
 inline constexpr int kFileNotFound = 2;
 inline constexpr int kPathNotFound = 3;
 inline constexpr int kTooManyOpenFiles = 4;

@@ -1,13 +1,27 @@
 #pragma once
 // The fatal error report that ends a run on a failure.
+#include <ostream>
+#include <string>
+
 #include "platform/console.h"
 #include "platform/fatal_error.h"
 #include "platform/file_services.h"
 
 namespace platform {
 
-// Prints the report, closes every file, awaits a key where the console is
-// interactive, and returns the exit status (1).
+// The report's bytes: CR LF, the message, " in ", ("line 0 of " for the
+// modules SYSTEM and CHKDISK), "module ", the module's name padded to 8,
+// " at address ", four and four upper-case hex digits, CR LF.
+std::string FatalReportText(const FatalError& error);
+
+// Prints the report (on the console at the cursor where the console is
+// interactive, else to standard output), closes every file, awaits one key
+// where the console is interactive, and returns the exit status: 1, so that a
+// batch job or cron learns that the run failed.
 int ReportFatalError(const FatalError& error, Console& console, FileServices& files);
+// The same with standard output given (tests).
+int ReportFatalError(const FatalError& error, Console& console, FileServices& files, std::ostream& standard_output);
+
+inline constexpr int kFatalErrorStatus = 1;
 
 }  // namespace platform

@@ -57,6 +57,9 @@ int FaultInjectingSystemCalls::Sync(int fd) { return Fails(SystemCall::kSync) ? 
 int FaultInjectingSystemCalls::Truncate(int fd, off_t length) {
   return Fails(SystemCall::kTruncate) ? -1 : real_.Truncate(fd, length);
 }
+int FaultInjectingSystemCalls::ChangeMode(int fd, mode_t mode) {
+  return Fails(SystemCall::kChangeMode) ? -1 : real_.ChangeMode(fd, mode);
+}
 int FaultInjectingSystemCalls::FileStatus(int fd, struct stat& status) {
   return Fails(SystemCall::kFileStatus) ? -1 : real_.FileStatus(fd, status);
 }

@@ -12,9 +12,9 @@ namespace platform {
 
 enum class SystemCall {
   kOpen, kClose, kRead, kWrite, kSync, kTruncate, kFileStatus, kPathStatus,
-  kRename, kUnlink, kLock, kListDirectory,
+  kRename, kUnlink, kLock, kListDirectory, kChangeMode,
 };
-inline constexpr int kSystemCallKinds = 12;
+inline constexpr int kSystemCallKinds = 13;
 
 class FaultInjectingSystemCalls : public SystemCalls {
  public:
@@ -40,6 +40,7 @@ class FaultInjectingSystemCalls : public SystemCalls {
   ssize_t WriteAt(int fd, const void* bytes, std::size_t size, off_t offset) override;
   int Sync(int fd) override;
   int Truncate(int fd, off_t length) override;
+  int ChangeMode(int fd, mode_t mode) override;
   int FileStatus(int fd, struct stat& status) override;
   int PathStatus(const std::string& path, struct stat& status) override;
   int Rename(const std::string& old_path, const std::string& new_path) override;

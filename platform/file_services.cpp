@@ -1,30 +1,91 @@
 #include "platform/file_services.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/complete_io.h"
 #include "platform/dos_errors.h"
-#include "platform/fatal_error.h"
+#include "platform/dos_names.h"
+#include "platform/number_text.h"
 
 namespace platform {
 
+// Output text is gathered up to this size before it is written.
+constexpr std::size_t kOutputBufferSize = 64 * 1024;
+constexpr std::size_t kInputBufferSize = 64 * 1024;
+constexpr mode_t kNewFileMode = 0666;  // less the umask, as any program creates files
+
 struct FileServices::OpenFile {
   FileMode mode = FileMode::kInput;
+  bool exclusive = false;
+  int record_length = 128;
+  std::string path;       // the name's host path
+  std::string directory;  // the directory holding it
+  int fd = -1;            // output: the hidden file beside the name
+  bool readable = true;
+  bool writable = false;
+  // Output.
+  int named_fd = -1;      // the file already under the name, held locked until replaced
+  std::string beside_path;
+  std::string pending;
+  std::int64_t written = 0;
+  // Input.
+  std::vector<char> buffer;
+  std::size_t next = 0;
+  std::size_t end = 0;
+  std::int64_t offset = 0;  // of the byte after the buffer's last
 };
 
 namespace {
+
 std::string ProcessDirectory() {
   std::vector<char> buffer(4096);
-  if (::getcwd(buffer.data(), buffer.size()) == nullptr) return "/";
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return "/";
+    buffer.resize(buffer.size() * 2);
+  }
   return buffer.data();
 }
-[[noreturn]] void NotYet() { FailWithMessage("Unprintable error", dos_error::kGeneralFailure); }
+
+[[noreturn]] void FailOwn(const char* message) { FailWithMessage(message, dos_error::kInvalidFunction); }
+
+// The name of the file written beside `leaf` until it takes its place. Hidden
+// (a leading "."), so neither a DOS listing nor a pattern delete sees it.
+std::string BesideName(const std::string& leaf, int attempt) {
+  return "." + leaf + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".new";
+}
+
 }  // namespace
 
 FileServices::FileServices() : FileServices(RealSystemCalls()) {}
 FileServices::FileServices(SystemCalls& calls) : FileServices(calls, ProcessDirectory()) {}
 FileServices::FileServices(SystemCalls& calls, std::string current_directory)
     : calls_(calls), current_directory_(std::move(current_directory)) {}
-FileServices::~FileServices() = default;
+FileServices::~FileServices() { CloseAll(); }
+
+const FileServices::OpenFile* FileServices::Find(int number) const {
+  if (number < kFirstFileNumber || number > kLastFileNumber) return nullptr;
+  return files_[number].get();
+}
+
+FileServices::OpenFile& FileServices::Get(int number) {
+  if (number < kFirstFileNumber || number > kLastFileNumber || !files_[number]) FailOwn("Bad file number");
+  return *files_[number];
+}
+
+FileServices::OpenFile& FileServices::Get(int number, FileMode mode) { return Get(number, mode, mode); }
+
+FileServices::OpenFile& FileServices::Get(int number, FileMode mode, FileMode other_mode) {
+  OpenFile& file = Get(number);
+  if (file.mode != mode && file.mode != other_mode) FailOwn("Bad file mode");
+  return file;
+}
+
+bool FileServices::IsOpen(int number) const { return Find(number) != nullptr; }
 
 int FileServices::FreeFile() const {
   for (int number = kFirstFileNumber; number <= kLastFileNumber; ++number) {
@@ -32,30 +93,281 @@ int FileServices::FreeFile() const {
   }
   FailWithDosError(dos_error::kTooManyOpenFiles);
 }
-void FileServices::Open(std::string_view, int, FileMode, Sharing, int) { NotYet(); }
-void FileServices::Close(int number) { files_[number].reset(); }
-void FileServices::CloseAll() {
-  for (auto& file : files_) file.reset();
-}
-bool FileServices::IsOpen(int number) const { return Find(number) != nullptr; }
-void FileServices::WriteLine(int, std::string_view) { NotYet(); }
-void FileServices::WriteIntegerLine(int, long) { NotYet(); }
-std::string FileServices::ReadLine(int) { NotYet(); }
-bool FileServices::AtEnd(int) { NotYet(); }
-std::int64_t FileServices::Length(int) { NotYet(); }
-bool FileServices::Writable(int) const { return false; }
-void FileServices::GetRecord(int, std::int64_t, std::span<std::uint8_t>) { NotYet(); }
-void FileServices::PutRecord(int, std::int64_t, std::span<const std::uint8_t>) { NotYet(); }
-void FileServices::Truncate(int) { NotYet(); }
-void FileServices::Sync(int) { NotYet(); }
-void FileServices::ReplaceFile(int, int) { NotYet(); }
-void FileServices::Kill(std::string_view) { NotYet(); }
-void FileServices::Rename(std::string_view, std::string_view) { NotYet(); }
-void FileServices::ChangeDirectory(std::string_view) { NotYet(); }
 
-const FileServices::OpenFile* FileServices::Find(int number) const {
-  if (number < kFirstFileNumber || number > kLastFileNumber) return nullptr;
-  return files_[number].get();
+ResolvedPath FileServices::Resolve(std::string_view name) {
+  ResolvedPath where = ResolveDosPath(calls_, drives_, current_directory_, name);
+  if (where.dos_error != 0) FailWithDosError(where.dos_error);
+  return where;
+}
+
+void FileServices::Open(std::string_view name, int number, FileMode mode, Sharing sharing, int record_length) {
+  if (number < kFirstFileNumber || number > kLastFileNumber) FailOwn("Bad file number");
+  if (files_[number]) FailOwn("File already open");
+  if (mode == FileMode::kRecord && record_length < 1) FailOwn("Bad record length");
+  const ResolvedPath where = Resolve(name);
+  if (where.leaf.empty()) FailWithDosError(mode == FileMode::kInput ? dos_error::kFileNotFound : dos_error::kPathNotFound);
+  auto file = std::make_unique<OpenFile>();
+  file->mode = mode;
+  file->exclusive = sharing == Sharing::kExclusive;
+  file->record_length = record_length;
+  file->path = where.HostPath();
+  file->directory = where.directory;
+  switch (mode) {
+    case FileMode::kInput: OpenInput(*file, where); break;
+    case FileMode::kOutput: OpenOutput(*file, where); break;
+    case FileMode::kRecord: OpenRecord(*file, where); break;
+  }
+  files_[number] = std::move(file);
+  SetLastDosError(dos_error::kNone);
+}
+
+void FileServices::OpenInput(OpenFile& file, const ResolvedPath& where) {
+  if (!where.leaf_exists) FailWithDosError(dos_error::kFileNotFound);
+  struct stat status {};
+  if (calls_.PathStatus(file.path, status) != 0) FailWithErrno(errno, Missing::kFile);
+  if (S_ISDIR(status.st_mode)) FailWithDosError(dos_error::kAccessDenied);
+  int fd = -1;
+  // A write lock needs a descriptor open for writing; a read-only file can
+  // only be held with a read lock.
+  if (file.exclusive && !IsReadOnlyMode(status.st_mode)) {
+    fd = OpenWithSharingLock(calls_, file.path, O_RDWR, 0, true);
+    if (fd < 0 && errno != EACCES && errno != EPERM && errno != EROFS) FailWithErrno(errno, Missing::kFile);
+  }
+  if (fd < 0) fd = OpenWithSharingLock(calls_, file.path, O_RDONLY, 0, file.exclusive);
+  if (fd < 0) FailWithErrno(errno, Missing::kFile);
+  file.fd = fd;
+  file.buffer.resize(kInputBufferSize);
+}
+
+void FileServices::OpenOutput(OpenFile& file, const ResolvedPath& where) {
+  struct stat named {};
+  bool exists = false;
+  if (where.leaf_exists) {
+    if (calls_.PathStatus(file.path, named) == 0) {
+      exists = true;
+    } else if (errno != ENOENT) {
+      FailWithErrno(errno, Missing::kPath);
+    }
+  }
+  if (exists) {
+    // The file under the name is locked before anything changes, so that a
+    // conflict leaves it as it was.
+    if (S_ISDIR(named.st_mode) || IsReadOnlyMode(named.st_mode)) FailWithDosError(dos_error::kAccessDenied);
+    file.named_fd = OpenWithSharingLock(calls_, file.path, O_RDWR, 0, file.exclusive);
+    if (file.named_fd < 0 && errno != ENOENT) FailWithErrno(errno, Missing::kPath);
+  }
+  for (int attempt = 0; file.fd < 0; ++attempt) {
+    file.beside_path = JoinHostPath(where.directory, BesideName(where.leaf, attempt));
+    file.fd = OpenRetrying(calls_, file.beside_path, O_RDWR | O_CREAT | O_EXCL, kNewFileMode);
+    if (file.fd < 0 && (errno != EEXIST || attempt > 1000)) {
+      const int error = errno;
+      file.beside_path.clear();
+      Release(file, true);
+      FailWithErrno(error, Missing::kPath);
+    }
+  }
+  try {
+    // The new file keeps the permissions of the one it replaces.
+    if (file.named_fd >= 0 && calls_.ChangeMode(file.fd, named.st_mode & 07777) != 0) {
+      FailWithErrno(errno, Missing::kFile);
+    }
+    // Locked too, so that once it has the name it is held like the old one.
+    if (LockWholeFile(calls_, file.fd, file.exclusive ? F_WRLCK : F_RDLCK) != 0) FailWithErrno(errno, Missing::kFile);
+  } catch (...) {
+    Release(file, true);
+    throw;
+  }
+  file.readable = false;
+  file.writable = true;
+}
+
+void FileServices::OpenRecord(OpenFile& file, const ResolvedPath& where) {
+  struct stat status {};
+  bool read_only = false;
+  if (where.leaf_exists && calls_.PathStatus(file.path, status) == 0) {
+    if (S_ISDIR(status.st_mode)) FailWithDosError(dos_error::kAccessDenied);
+    read_only = IsReadOnlyMode(status.st_mode);
+  }
+  // Read-write, else write-only, else read-only; a read-only file (tested on
+  // its mode, so that it holds for root) goes straight to the last.
+  int first_error = 0;
+  int fd = -1;
+  for (int access : {O_RDWR, O_WRONLY, O_RDONLY}) {
+    if (read_only && access != O_RDONLY) continue;
+    const int flags = access == O_RDONLY ? O_RDONLY : access | O_CREAT;
+    fd = OpenWithSharingLock(calls_, file.path, flags, kNewFileMode, file.exclusive);
+    if (fd >= 0) {
+      file.readable = access != O_WRONLY;
+      file.writable = access != O_RDONLY;
+      break;
+    }
+    const int error = errno;
+    if (first_error == 0) first_error = error;
+    if (error != EACCES && error != EPERM && error != EROFS) {
+      // A missing file that could not be created fails for the reason the create gave.
+      FailWithErrno(error == ENOENT ? first_error : error, Missing::kPath);
+    }
+  }
+  if (fd < 0) FailWithErrno(first_error, Missing::kPath);
+  file.fd = fd;
+}
+
+void FileServices::Close(int number) {
+  if (number < kFirstFileNumber || number > kLastFileNumber) FailOwn("Bad file number");
+  if (!files_[number]) return;
+  OpenFile& file = *files_[number];
+  if (file.mode == FileMode::kOutput) PutInPlace(file);  // on failure the file stays open for CloseAll
+  Release(file, false);
+  files_[number].reset();
+}
+
+void FileServices::CloseAll() {
+  for (auto& file : files_) {
+    if (!file) continue;
+    Release(*file, true);
+    file.reset();
+  }
+}
+
+void FileServices::Release(OpenFile& file, bool discard) {
+  if (file.fd >= 0) calls_.Close(file.fd);
+  if (file.named_fd >= 0) calls_.Close(file.named_fd);
+  file.fd = -1;
+  file.named_fd = -1;
+  if (discard && !file.beside_path.empty()) calls_.Unlink(file.beside_path);
+  file.beside_path.clear();
+}
+
+void FileServices::FlushOutput(OpenFile& file) {
+  if (file.pending.empty()) return;
+  if (WriteCompletely(calls_, file.fd, file.pending.data(), file.pending.size(), file.written) != 0) {
+    FailWithErrno(errno, Missing::kFile);
+  }
+  file.written += static_cast<std::int64_t>(file.pending.size());
+  file.pending.clear();
+}
+
+void FileServices::PutInPlace(OpenFile& file) {
+  FlushOutput(file);
+  if (SyncRetrying(calls_, file.fd) != 0) FailWithErrno(errno, Missing::kFile);
+  if (file.named_fd < 0) {
+    // Someone may have created the name meanwhile: it is held to the same
+    // rule as a file that was there at the open.
+    struct stat named {};
+    if (calls_.PathStatus(file.path, named) == 0) {
+      if (IsReadOnlyMode(named.st_mode)) FailWithDosError(dos_error::kAccessDenied);
+      file.named_fd = OpenWithSharingLock(calls_, file.path, O_RDWR, 0, file.exclusive);
+      if (file.named_fd < 0 && errno != ENOENT) FailWithErrno(errno, Missing::kPath);
+    }
+  }
+  if (calls_.Rename(file.beside_path, file.path) != 0) FailWithErrno(errno, Missing::kPath);
+  file.beside_path.clear();
+  if (SyncDirectory(calls_, file.directory) != 0) FailWithErrno(errno, Missing::kPath);
+}
+
+void FileServices::WriteLine(int number, std::string_view text) {
+  OpenFile& file = Get(number, FileMode::kOutput);
+  file.pending.append(text);
+  file.pending.append("\r\n");
+  if (file.pending.size() >= kOutputBufferSize) FlushOutput(file);
+}
+
+void FileServices::WriteIntegerLine(int number, long value) { WriteLine(number, IntegerToText(value) + " "); }
+
+bool FileServices::Refill(OpenFile& file) {
+  if (file.next < file.end) return true;
+  const ssize_t got = ReadCompletely(calls_, file.fd, file.buffer.data(), file.buffer.size(), file.offset);
+  if (got < 0) FailWithErrno(errno, Missing::kFile);
+  file.next = 0;
+  file.end = static_cast<std::size_t>(got);
+  file.offset += got;
+  return file.end > 0;
+}
+
+bool FileServices::AtEnd(int number) {
+  OpenFile& file = Get(number, FileMode::kInput);
+  return !Refill(file);
+}
+
+std::string FileServices::ReadLine(int number) {
+  OpenFile& file = Get(number, FileMode::kInput);
+  if (!Refill(file)) FailOwn("Input past end");
+  std::string line;
+  while (Refill(file)) {
+    const char c = file.buffer[file.next++];
+    if (c == '\n') break;
+    if (c == '\r') {
+      if (Refill(file) && file.buffer[file.next] == '\n') ++file.next;
+      break;
+    }
+    line.push_back(c);
+  }
+  return line;
+}
+
+std::int64_t FileServices::Length(int number) {
+  OpenFile& file = Get(number);
+  if (file.mode == FileMode::kOutput) return file.written + static_cast<std::int64_t>(file.pending.size());
+  struct stat status {};
+  if (calls_.FileStatus(file.fd, status) != 0) FailWithErrno(errno, Missing::kFile);
+  return status.st_size;
+}
+
+bool FileServices::Writable(int number) const {
+  const OpenFile* file = Find(number);
+  return file != nullptr && file->writable;
+}
+
+namespace {
+off_t RecordOffset(std::int64_t record, int length) {
+  if (record < 1 || record - 1 > std::numeric_limits<off_t>::max() / length) FailOwn("Bad record number");
+  return static_cast<off_t>((record - 1) * length);
+}
+}  // namespace
+
+void FileServices::GetRecord(int number, std::int64_t record, std::span<std::uint8_t> buffer) {
+  OpenFile& file = Get(number, FileMode::kRecord);
+  const off_t offset = RecordOffset(record, file.record_length);
+  if (buffer.size() > static_cast<std::size_t>(file.record_length)) FailOwn("Field overflow");
+  if (!file.readable) FailWithDosError(dos_error::kAccessDenied);
+  const ssize_t got = ReadCompletely(calls_, file.fd, buffer.data(), buffer.size(), offset);
+  if (got < 0) FailWithErrno(errno, Missing::kFile);
+  std::fill(buffer.begin() + got, buffer.end(), std::uint8_t{0});
+}
+
+void FileServices::PutRecord(int number, std::int64_t record, std::span<const std::uint8_t> bytes) {
+  OpenFile& file = Get(number, FileMode::kRecord);
+  const off_t offset = RecordOffset(record, file.record_length);
+  if (bytes.size() > static_cast<std::size_t>(file.record_length)) FailOwn("Field overflow");
+  if (!file.writable) FailWithDosError(dos_error::kAccessDenied);
+  if (WriteCompletely(calls_, file.fd, bytes.data(), bytes.size(), offset) != 0) FailWithErrno(errno, Missing::kFile);
+}
+
+void FileServices::Truncate(int number) {
+  OpenFile& file = Get(number, FileMode::kRecord, FileMode::kOutput);
+  if (!file.writable) FailWithDosError(dos_error::kAccessDenied);
+  if (calls_.Truncate(file.fd, 0) != 0) FailWithErrno(errno, Missing::kFile);
+  file.pending.clear();
+  file.written = 0;
+}
+
+void FileServices::Sync(int number) {
+  OpenFile& file = Get(number);
+  if (file.mode == FileMode::kOutput) FlushOutput(file);
+  if (SyncRetrying(calls_, file.fd) != 0) FailWithErrno(errno, Missing::kFile);
+}
+
+void FileServices::ReplaceFile(int source_number, int target_number) {
+  OpenFile& source = Get(source_number, FileMode::kRecord);
+  OpenFile& target = Get(target_number, FileMode::kRecord);
+  if (&source == &target) FailOwn("Bad file number");
+  if (SyncRetrying(calls_, source.fd) != 0) FailWithErrno(errno, Missing::kFile);
+  if (calls_.Rename(source.path, target.path) != 0) FailWithErrno(errno, Missing::kFile);
+  if (SyncDirectory(calls_, target.directory) != 0) FailWithErrno(errno, Missing::kPath);
+  Release(source, false);
+  Release(target, false);
+  files_[source_number].reset();
+  files_[target_number].reset();
 }
 
 }  // namespace platform

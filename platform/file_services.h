@@ -111,6 +111,23 @@ class FileServices {
  private:
   struct OpenFile;
   const OpenFile* Find(int number) const;
+  // The open file of that number ("Bad file number"), in one of the modes
+  // ("Bad file mode").
+  OpenFile& Get(int number);
+  OpenFile& Get(int number, FileMode mode);
+  OpenFile& Get(int number, FileMode mode, FileMode other_mode);
+  // The host path of a name; a missing directory, drive or unit is fatal.
+  ResolvedPath Resolve(std::string_view name);
+  void OpenInput(OpenFile& file, const ResolvedPath& where);
+  void OpenOutput(OpenFile& file, const ResolvedPath& where);
+  void OpenRecord(OpenFile& file, const ResolvedPath& where);
+  void FlushOutput(OpenFile& file);
+  // Output: the written file synced and renamed over the name.
+  void PutInPlace(OpenFile& file);
+  void Release(OpenFile& file, bool discard);
+  bool Refill(OpenFile& file);
+  // "Permission denied" where another open file holds a lock on the path.
+  void CheckNotHeld(const std::string& path);
 
   SystemCalls& calls_;
   DriveTable drives_;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -20,6 +21,7 @@ ssize_t PosixSystemCalls::WriteAt(int fd, const void* bytes, std::size_t size, o
 }
 int PosixSystemCalls::Sync(int fd) { return ::fsync(fd); }
 int PosixSystemCalls::Truncate(int fd, off_t length) { return ::ftruncate(fd, length); }
+int PosixSystemCalls::ChangeMode(int fd, mode_t mode) { return ::fchmod(fd, mode); }
 int PosixSystemCalls::FileStatus(int fd, struct stat& status) { return ::fstat(fd, &status); }
 int PosixSystemCalls::PathStatus(const std::string& path, struct stat& status) {
   return ::stat(path.c_str(), &status);

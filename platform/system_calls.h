@@ -23,6 +23,7 @@ class SystemCalls {
   virtual ssize_t WriteAt(int fd, const void* bytes, std::size_t size, off_t offset) = 0;
   virtual int Sync(int fd) = 0;
   virtual int Truncate(int fd, off_t length) = 0;
+  virtual int ChangeMode(int fd, mode_t mode) = 0;
   virtual int FileStatus(int fd, struct stat& status) = 0;
   // stat(2): follows symbolic links.
   virtual int PathStatus(const std::string& path, struct stat& status) = 0;
@@ -46,6 +47,7 @@ class PosixSystemCalls : public SystemCalls {
   ssize_t WriteAt(int fd, const void* bytes, std::size_t size, off_t offset) override;
   int Sync(int fd) override;
   int Truncate(int fd, off_t length) override;
+  int ChangeMode(int fd, mode_t mode) override;
   int FileStatus(int fd, struct stat& status) override;
   int PathStatus(const std::string& path, struct stat& status) override;
   int Rename(const std::string& old_path, const std::string& new_path) override;

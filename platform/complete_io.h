@@ -1,0 +1,36 @@
+#pragma once
+// The system calls as the file services need them: interrupted calls
+// retried, short reads and writes completed, a lock over the whole file.
+#include <cstddef>
+#include <string>
+#include <sys/types.h>
+
+#include "platform/system_calls.h"
+
+namespace platform {
+
+int OpenRetrying(SystemCalls& calls, const std::string& path, int flags, mode_t mode);
+// Bytes read: `size`, or fewer only at the end of the file; -1 with errno.
+ssize_t ReadCompletely(SystemCalls& calls, int fd, void* buffer, std::size_t size, off_t offset);
+// 0, or -1 with errno.
+int WriteCompletely(SystemCalls& calls, int fd, const void* bytes, std::size_t size, off_t offset);
+int SyncRetrying(SystemCalls& calls, int fd);
+// The directory's entries flushed to disk, so that a rename in it lasts.
+int SyncDirectory(SystemCalls& calls, const std::string& directory);
+
+// A non-blocking open-file-description lock over the whole file (F_RDLCK or
+// F_WRLCK); 0, or -1 with errno.
+int LockWholeFile(SystemCalls& calls, int fd, short type);
+// The errno of a lock that another open file holds.
+bool IsLockConflict(int error_number);
+
+// Opens `path` and takes the sharing lock: a write lock for exclusive sharing,
+// a read lock for ordinary sharing (a descriptor open for reading only can
+// take only a read lock, one open for writing only only a write lock). Then
+// checks that the path still names the locked file (it may have been renamed
+// over or deleted meanwhile) and opens it again where it does not. Returns the
+// descriptor, or -1 with errno where the open failed; a lock held by another
+// is the fatal "Permission denied".
+int OpenWithSharingLock(SystemCalls& calls, const std::string& path, int flags, mode_t mode, bool exclusive);
+
+}  // namespace platform
