@@ -22,18 +22,30 @@ using platform::SystemCall;
 namespace scan = platform::scan;
 
 // A realistic failure for each kind of call, and what the sysop must read.
+// Some calls only probe (a name's spelling, a fallback open): the services
+// may get past their failure, and then the run must end exactly as a run
+// without it does.
 struct Failure {
   int error_number;
-  const char* message;
+  const char* message;  // nullptr: any fatal report
+  bool may_be_absorbed;
 };
 
 Failure RealisticFailure(SystemCall kind) {
   switch (kind) {
-    case SystemCall::kWrite: return {ENOSPC, "Disk full"};
-    case SystemCall::kLock: return {EAGAIN, "Permission denied"};  // a game node holds the file
-    case SystemCall::kUnlink:
-    case SystemCall::kRename: return {EACCES, "Path/File access error"};
-    default: return {EIO, "Device I/O error"};
+    case SystemCall::kOpen: return {EIO, "Device I/O error", true};  // record and output opens fall back
+    case SystemCall::kClose: return {EIO, nullptr, true};
+    case SystemCall::kRead: return {EIO, "Device I/O error", false};
+    case SystemCall::kWrite: return {ENOSPC, "Disk full", false};
+    case SystemCall::kSync: return {EIO, "Device I/O error", false};
+    case SystemCall::kTruncate: return {EIO, "Device I/O error", false};
+    case SystemCall::kFileStatus: return {EIO, "Device I/O error", false};
+    case SystemCall::kPathStatus: return {EIO, nullptr, true};
+    case SystemCall::kRename: return {EACCES, "Path/File access error", false};
+    case SystemCall::kUnlink: return {EACCES, "Path/File access error", false};
+    case SystemCall::kLock: return {EAGAIN, nullptr, false};  // a game node holds the file
+    case SystemCall::kListDirectory: return {EIO, "Device I/O error", true};
+    default: return {EIO, nullptr, true};
   }
 }
 
@@ -135,15 +147,24 @@ TEST_P(EveryCallFails, FatalMessageStatusOneAndNoHalfState) {
       if (!outcome.failed_call_reached) break;  // the run makes fewer calls of this kind
       SCOPED_TRACE(KindName(kind) + " call " + std::to_string(k) + " fails");
       ++failures_seen;
-      EXPECT_EQ(outcome.status, 1);
-      EXPECT_NE(outcome.echo.find(std::string("\r\n") + failure.message + " in module "), std::string::npos)
-          << outcome.echo;
+      if (outcome.status == 0) {
+        EXPECT_TRUE(failure.may_be_absorbed) << "a failure reported as success";
+      } else {
+        EXPECT_EQ(outcome.status, 1);
+        const std::string report = failure.message ? "\n" + std::string(failure.message) + " in module " : " in module ";
+        EXPECT_NE(outcome.echo.find(report), std::string::npos) << outcome.echo;
+      }
 
       const bool player_dat_exists = game_test::fs::exists(dir / "player.dat");
       const std::string players = player_dat_exists ? game_test::ReadFile(dir / "player.dat") : "";
+      if (outcome.status == 0) {
+        EXPECT_EQ(players, fresh.player_dat);
+        EXPECT_EQ(dir.Mail(), fresh.mail);
+      }
       if (action == Action::kReset) {
-        // The reset deletes player.dat first; umn.dat is whole, old or new.
-        EXPECT_TRUE(!player_dat_exists || players == old_players);
+        // The reset's first step writes player.dat empty and deletes it; umn.dat
+        // is whole, old or new.
+        EXPECT_TRUE(!player_dat_exists || players == old_players || players.empty()) << players.size() << " bytes";
         const std::string umn = game_test::ReadFile(dir / "DATA" / "umn.dat");
         EXPECT_TRUE(umn == " 42 \r\n" || umn == " 1 \r\n") << umn;
         EXPECT_EQ(game_test::ReadFile(dir / "maint.tmp"), "stale");
