@@ -60,6 +60,7 @@ struct AnswerCase {
   const char* name;
   std::vector<Key> keys;
   bool reset;
+  const char* next_key = "z";  // the first key left for the menu
 };
 
 void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
@@ -81,7 +82,7 @@ TEST_P(Answers, OnlyYOrNEndTheQuestion) {
   if (!c.reset) {
     EXPECT_EQ(game_test::ReadFile(dir / "player.dat"), game_test::Bytes({{1, 0}, {2, 3}}));
   }
-  EXPECT_EQ(console.PollKey(), "z");
+  EXPECT_EQ(console.PollKey(), c.next_key);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {ExtendedKey(scan::kUp), ExtendedKey(scan::kF1), Key(1, '\0'), "\r", " ", "n"},
                                  false},
                       // "Yes" is not an answer of its own: Y answers, the rest waits.
-                      AnswerCase{"FirstAnswerCounts", {"y", "n"}, true}),
+                      AnswerCase{"FirstAnswerCounts", {"y", "n"}, true, "n"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(Reset, DialogueRowsColumnsAndColoursThenCleared) {

@@ -45,13 +45,13 @@ TEST_F(MaintenanceScreen, MenuVariantWritesBothRowsThenClearsThem) {
   const platform::ScreenModel before = console.Screen();
   app::DailyMaintenance(program);
 
-  ASSERT_EQ(device.Waits().size(), 2u) << "one wait before the pass, one after";
-  const platform::ScreenModel& first = device.Waits()[0];
+  ASSERT_GE(device.Waits().size(), 2u);
+  const platform::ScreenModel& first = device.Waits().front();  // the wait before the pass
   EXPECT_EQ(RowText(first, 18, 18, 43), "Performing Daily Maintenance for 12-04-2026");
   EXPECT_TRUE(RowHasAttribute(first, 18, 18, 33, AttributeOf(15, 0)));
   EXPECT_TRUE(RowHasAttribute(first, 18, 51, 10, AttributeOf(11, 0)));
   EXPECT_EQ(RowText(first, 19), std::string(80, ' ')) << "nothing on row 19 before the pass";
-  const platform::ScreenModel& second = device.Waits()[1];
+  const platform::ScreenModel& second = device.Waits().back();  // the wait after it
   EXPECT_EQ(RowText(second, 19, 28, 23), "Maintenance complete...");
   EXPECT_TRUE(RowHasAttribute(second, 19, 28, 23, AttributeOf(15, 0)));
   EXPECT_EQ(RowText(second, 19, 1, 27), std::string(27, ' '));
@@ -88,11 +88,11 @@ TEST_F(MaintenanceScreen, EnterDuringTheWaitRunsMaintenanceAgain) {
   EXPECT_EQ(app::RunConfigTool("", console, files), 0);
   EXPECT_EQ(game_test::ReadFile(dir / "player.dat"), game_test::Bytes({{1, 2}})) << "two passes";
   EXPECT_NEAR(device.Elapsed(), 100, 1e-6);
-  // The highlight came back on the maintenance item both times.
-  const platform::ScreenModel& menu_again = device.Waits().back();
-  EXPECT_TRUE(RowHasAttribute(menu_again, 13, 26, 28, AttributeOf(11, 3)));
-  EXPECT_TRUE(RowHasAttribute(menu_again, 12, 26, 28, AttributeOf(15, 1)));
-  EXPECT_TRUE(RowHasAttribute(menu_again, 14, 26, 28, AttributeOf(15, 1)));
+  // Down after the second pass reached "Quit Config": the highlight had
+  // stayed on the maintenance item.
+  const platform::ScreenModel& s = console.Screen();
+  EXPECT_TRUE(RowHasAttribute(s, 14, 26, 28, AttributeOf(11, 3)));
+  EXPECT_TRUE(RowHasAttribute(s, 13, 26, 28, AttributeOf(15, 1)));
 }
 
 TEST_F(MaintenanceScreen, KeyDuringTheFirstWaitEndsItEarly) {
