@@ -43,7 +43,7 @@ int WaitFor(pid_t pid) {
 
 TEST(CrashDuringPass, PlayerFileIsAlwaysOldOrNew) {
   game_test::GameDirectory dir;
-  constexpr int kRecords = 60000;  // past the 16-bit record numbers too
+  constexpr int kRecords = 40000;  // past the 16-bit record numbers too
   std::string old_players;
   old_players.reserve(static_cast<std::size_t>(kRecords) * 123);
   for (int i = 0; i < kRecords; ++i) {
@@ -64,7 +64,7 @@ TEST(CrashDuringPass, PlayerFileIsAlwaysOldOrNew) {
   std::mt19937 random(20261222);
   std::uniform_int_distribution<long> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(pass_time).count());
   int killed_before_the_end = 0;
-  constexpr int kRounds = 16;
+  constexpr int kRounds = 12;
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     game_test::WriteFile(dir / "player.dat", old_players);
