@@ -71,15 +71,18 @@ void FileServices::Rename(std::string_view old_name, std::string_view new_name) 
   const ResolvedPath to = Resolve(new_name);
   if (to.leaf.empty()) FailWithDosError(dos_error::kPathNotFound);
   const std::string from_path = from.HostPath();
-  const std::string to_path = to.HostPath();
+  std::string to_path = to.HostPath();
   struct stat old_status {};
   if (calls_.PathStatus(from_path, old_status) != 0) FailWithErrno(errno, Missing::kFile);
   bool same_file = false;  // a change of case only
   if (to.leaf_exists) {
     struct stat new_status {};
     if (calls_.PathStatus(to_path, new_status) == 0) {
-      same_file = new_status.st_dev == old_status.st_dev && new_status.st_ino == old_status.st_ino;
+      same_file = new_status.st_dev == old_status.st_dev && new_status.st_ino == old_status.st_ino &&
+                  to.directory == from.directory && DosNameOf(to.leaf) == DosNameOf(from.leaf);
       if (!same_file) FailWithDosError(dos_error::kFileExists);
+      // A change of case only: the name takes the spelling the code gives.
+      to_path = JoinHostPath(to.directory, ParseDosPath(new_name).components.back());
     }
   }
   if (S_ISREG(old_status.st_mode)) CheckNotHeld(from_path);
