@@ -11,6 +11,7 @@
 #include "platform/dos_errors.h"
 #include "platform/dos_names.h"
 #include "platform/number_text.h"
+#include "platform/record_buffers.h"
 
 namespace platform {
 
@@ -33,6 +34,9 @@ struct FileServices::OpenFile {
   std::string beside_path;
   std::string pending;
   std::int64_t written = 0;
+  // Record files held exclusively: nobody else changes them, so their
+  // records are read ahead and written behind.
+  std::unique_ptr<RecordBuffers> records;
   // Input.
   std::vector<char> buffer;
   std::size_t next = 0;
@@ -210,13 +214,16 @@ void FileServices::OpenRecord(OpenFile& file, const ResolvedPath& where) {
   }
   if (fd < 0) FailWithErrno(first_error, Missing::kPath);
   file.fd = fd;
+  if (file.exclusive) file.records = std::make_unique<RecordBuffers>();
 }
 
 void FileServices::Close(int number) {
   if (number < kFirstFileNumber || number > kLastFileNumber) FailOwn("Bad file number");
   if (!files_[number]) return;
   OpenFile& file = *files_[number];
-  if (file.mode == FileMode::kOutput) PutInPlace(file);  // on failure the file stays open for CloseAll
+  // On a failure the file stays open for CloseAll.
+  if (file.mode == FileMode::kOutput) PutInPlace(file);
+  FlushRecords(file);
   Release(file, false);
   files_[number].reset();
 }
@@ -224,6 +231,9 @@ void FileServices::Close(int number) {
 void FileServices::CloseAll() {
   for (auto& file : files_) {
     if (!file) continue;
+    // Records written are kept, as a close keeps them; a whole output file
+    // that is not finished is not.
+    if (file->records) file->records->Flush(calls_, file->fd);
     Release(*file, true);
     file.reset();
   }
@@ -245,6 +255,10 @@ void FileServices::FlushOutput(OpenFile& file) {
   }
   file.written += static_cast<std::int64_t>(file.pending.size());
   file.pending.clear();
+}
+
+void FileServices::FlushRecords(OpenFile& file) {
+  if (file.records && file.records->Flush(calls_, file.fd) != 0) FailWithErrno(errno, Missing::kFile);
 }
 
 void FileServices::PutInPlace(OpenFile& file) {
@@ -310,6 +324,7 @@ std::int64_t FileServices::Length(int number) {
   if (file.mode == FileMode::kOutput) return file.written + static_cast<std::int64_t>(file.pending.size());
   struct stat status {};
   if (calls_.FileStatus(file.fd, status) != 0) FailWithErrno(errno, Missing::kFile);
+  if (file.records) return std::max<std::int64_t>(status.st_size, file.records->RunEnd());
   return status.st_size;
 }
 
@@ -330,6 +345,10 @@ void FileServices::GetRecord(int number, std::int64_t record, std::span<std::uin
   const off_t offset = RecordOffset(record, file.record_length);
   if (buffer.size() > static_cast<std::size_t>(file.record_length)) FailOwn("Field overflow");
   if (!file.readable) FailWithDosError(dos_error::kAccessDenied);
+  if (file.records) {
+    if (file.records->Read(calls_, file.fd, offset, buffer) != 0) FailWithErrno(errno, Missing::kFile);
+    return;
+  }
   const ssize_t got = ReadCompletely(calls_, file.fd, buffer.data(), buffer.size(), offset);
   if (got < 0) FailWithErrno(errno, Missing::kFile);
   std::fill(buffer.begin() + got, buffer.end(), std::uint8_t{0});
@@ -340,12 +359,17 @@ void FileServices::PutRecord(int number, std::int64_t record, std::span<const st
   const off_t offset = RecordOffset(record, file.record_length);
   if (bytes.size() > static_cast<std::size_t>(file.record_length)) FailOwn("Field overflow");
   if (!file.writable) FailWithDosError(dos_error::kAccessDenied);
+  if (file.records) {
+    if (file.records->Write(calls_, file.fd, offset, bytes) != 0) FailWithErrno(errno, Missing::kFile);
+    return;
+  }
   if (WriteCompletely(calls_, file.fd, bytes.data(), bytes.size(), offset) != 0) FailWithErrno(errno, Missing::kFile);
 }
 
 void FileServices::Truncate(int number) {
   OpenFile& file = Get(number, FileMode::kRecord, FileMode::kOutput);
   if (!file.writable) FailWithDosError(dos_error::kAccessDenied);
+  if (file.records) file.records->Forget();
   if (calls_.Truncate(file.fd, 0) != 0) FailWithErrno(errno, Missing::kFile);
   file.pending.clear();
   file.written = 0;
@@ -354,6 +378,7 @@ void FileServices::Truncate(int number) {
 void FileServices::Sync(int number) {
   OpenFile& file = Get(number);
   if (file.mode == FileMode::kOutput) FlushOutput(file);
+  FlushRecords(file);
   if (SyncRetrying(calls_, file.fd) != 0) FailWithErrno(errno, Missing::kFile);
 }
 
@@ -361,6 +386,8 @@ void FileServices::ReplaceFile(int source_number, int target_number) {
   OpenFile& source = Get(source_number, FileMode::kRecord);
   OpenFile& target = Get(target_number, FileMode::kRecord);
   if (&source == &target) FailOwn("Bad file number");
+  FlushRecords(source);
+  FlushRecords(target);
   if (SyncRetrying(calls_, source.fd) != 0) FailWithErrno(errno, Missing::kFile);
   if (calls_.Rename(source.path, target.path) != 0) FailWithErrno(errno, Missing::kFile);
   if (SyncDirectory(calls_, target.directory) != 0) FailWithErrno(errno, Missing::kPath);

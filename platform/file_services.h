@@ -53,9 +53,12 @@ class FileServices {
   // access error".
   // Record: read-write, falling back to write-only, then read-only (a
   // read-only file is opened read-only at once); a missing file is created.
+  // Held exclusively, its records are read ahead and written behind: on disk
+  // at the latest after Sync, Close, ReplaceFile or CloseAll.
+  // An open that succeeds sets the last DOS error to 0.
   void Open(std::string_view name, int number, FileMode mode, Sharing sharing, int record_length = 128);
   // Output files are flushed to disk and put in place. A number not open is
-  // no error.
+  // no error. On a failure the file stays open (CloseAll discards it).
   void Close(int number);
   // Closes every file; output files not yet closed are discarded (the run is
   // ending on a failure, and a half-written file must not replace the old one).
@@ -122,6 +125,7 @@ class FileServices {
   void OpenOutput(OpenFile& file, const ResolvedPath& where);
   void OpenRecord(OpenFile& file, const ResolvedPath& where);
   void FlushOutput(OpenFile& file);
+  void FlushRecords(OpenFile& file);
   // Output: the written file synced and renamed over the name.
   void PutInPlace(OpenFile& file);
   void Release(OpenFile& file, bool discard);

@@ -84,6 +84,7 @@ class FaultSeam : public FilesFixture, public ::testing::WithParamInterface<Seam
         const std::uint8_t record[4] = {1, 2, 3, 4};
         calls.FailCall(1, c.error_number, c.call);
         files.PutRecord(1, 1, record);
+        files.Close(1);  // records of an exclusive file are written by the close at the latest
         break;
       }
       case Operation::kCloseOutput:

@@ -153,6 +153,47 @@ TEST_F(RecordFiles, AllNumbersInUseIsTooManyFiles) {
   EXPECT_EQ(files.FreeFile(), 1);
 }
 
+TEST_F(RecordFiles, ExclusiveFileGathersConsecutiveRecordsIntoFewWrites) {
+  files.Open("maint.tmp", 1, FileMode::kRecord, Sharing::kExclusive, 123);
+  const int writes = calls.Calls(SystemCall::kWrite);
+  std::string expected;
+  for (int record = 1; record <= 1000; ++record) {
+    const Bytes bytes = Filled(123, static_cast<std::uint8_t>(record));
+    files.PutRecord(1, record, bytes);
+    expected += AsText(bytes);
+  }
+  EXPECT_EQ(files.Length(1), 123000);
+  files.Close(1);
+  EXPECT_LE(calls.Calls(SystemCall::kWrite) - writes, 3);
+  EXPECT_EQ(dir.Read("maint.tmp"), expected);
+}
+
+TEST_F(RecordFiles, ExclusiveFileReadsBackWhatWasWritten) {
+  dir.Write("player.dat", AsText(Filled(123, 1)) + AsText(Filled(123, 2)));
+  files.Open("player.dat", 1, FileMode::kRecord, Sharing::kExclusive, 123);
+  EXPECT_EQ(Get(1, 2), Filled(123, 2));  // the window now holds both records
+  files.PutRecord(1, 2, Filled(123, 50));
+  EXPECT_EQ(Get(1, 2), Filled(123, 50));
+  files.PutRecord(1, 5, Filled(123, 60));
+  EXPECT_EQ(Get(1, 4), Bytes(123, 0));
+  EXPECT_EQ(Get(1, 5), Filled(123, 60));
+  EXPECT_EQ(Get(1, 1), Filled(123, 1));
+  EXPECT_EQ(files.Length(1), 615);
+}
+
+TEST_F(RecordFiles, OrdinaryFileWritesEachRecordAtOnce) {
+  files.Open("shared.dat", 1, FileMode::kRecord, Sharing::kOrdinary, 4);
+  files.PutRecord(1, 1, Bytes{'a', 'b', 'c', 'd'});
+  EXPECT_EQ(dir.Read("shared.dat"), "abcd");  // another program may read it meanwhile
+}
+
+TEST_F(RecordFiles, CloseAllKeepsRecordsWritten) {
+  files.Open("maint.tmp", 1, FileMode::kRecord, Sharing::kExclusive, 4);
+  files.PutRecord(1, 1, Bytes{'a', 'b', 'c', 'd'});
+  files.CloseAll();
+  EXPECT_EQ(dir.Read("maint.tmp"), "abcd");
+}
+
 TEST_F(RecordFiles, ReplaceFilePutsTheSourceUnderTheTargetsName) {
   dir.Write("player.dat", "old records");
   files.Open("player.dat", 1, FileMode::kRecord, Sharing::kExclusive, 123);
