@@ -8,7 +8,6 @@
 #include "app/delete_even_if_missing.h"
 #include "app/player_record.h"
 #include "platform/dos_errors.h"
-#include "platform/number_text.h"
 
 namespace app {
 
@@ -42,7 +41,7 @@ std::int64_t RecordCount(FileServices& files, int number) { return files.Length(
 bool AnyRecordKeepsSlots(FileServices& files, int player, std::int64_t count, PlayerRecordBytes& buffer) {
   for (std::int64_t i = 1; i <= count; ++i) {
     files.GetRecord(player, i, buffer);
-    if (PlayerRecord::Decode(buffer).KeepsSlots()) return true;
+    if (StoredPlayerRecord(buffer).KeepsSlots()) return true;
   }
   return false;
 }
@@ -51,7 +50,7 @@ void DeleteMail(FileServices& files, const MailToDelete& mail) {
   if (mail.Empty()) return;
   files.ChangeDirectory("MAIL");
   mail.ForEach([&](long number) {
-    DeleteEvenIfMissing(files, "m" + platform::IntegerToTrimmedText(number) + ".dat", Sharing::kExclusive);
+    DeleteEvenIfMissing(files, MailFileName(number), Sharing::kExclusive);
   });
   files.ChangeDirectory("..");
 }
@@ -127,21 +126,20 @@ void RunMaintenancePass(FileServices& files, const MaintenancePass& pass) {
   std::int64_t output = 1;
   for (std::int64_t i = 1; i <= count; ++i) {
     files.GetRecord(player, i, buffer);
-    PlayerRecord record = PlayerRecord::Decode(buffer);
+    StoredPlayerRecord record(buffer);
     record.AgeOneDay();
-    if (record.idle_days >= pass.idle_limit) {
+    if (record.IdleDays() >= pass.idle_limit) {
       if (pass.deletes_mail) {
         // A missing MAIL stops the pass here, as before, while player.dat is untouched.
         if (mail.Empty()) {
           files.ChangeDirectory("MAIL");
           files.ChangeDirectory("..");
         }
-        mail.Remember(record.mail_file_no);
+        mail.Remember(record.MailFileNo());
       }
       if (!keep_slots) continue;  // the slot disappears, later records move up
       record.Blank();
     }
-    record.Encode(buffer);
     files.PutRecord(temp, output++, buffer);
   }
 

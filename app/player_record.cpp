@@ -49,16 +49,24 @@ PlayerRecordBytes PlayerRecord::Encode() const {
   return bytes;
 }
 
-void PlayerRecord::AgeOneDay() {
-  idle_days = static_cast<std::int16_t>(static_cast<std::uint16_t>(idle_days) + 1u);
+std::string PlayerRecord::MailFileName() const { return app::MailFileName(mail_file_no); }
+
+std::int16_t StoredPlayerRecord::IdleDays() const { return ReadInt16(bytes_, PlayerRecord::kIdleDaysOffset); }
+
+std::int16_t StoredPlayerRecord::MailFileNo() const { return ReadInt16(bytes_, PlayerRecord::kMailFileNoOffset); }
+
+void StoredPlayerRecord::AgeOneDay() {
+  const auto aged = static_cast<std::int16_t>(static_cast<std::uint16_t>(IdleDays()) + 1u);
+  WriteInt16(bytes_, PlayerRecord::kIdleDaysOffset, aged);
 }
 
-void PlayerRecord::Blank() {
-  SetTextField(name_a, "DELETED");
-  SetTextField(name_b, "DELETED");
+void StoredPlayerRecord::Blank() {
+  auto* text = reinterpret_cast<char*>(bytes_.data());
+  SetTextField({text + PlayerRecord::kNameAOffset, PlayerRecord::kNameAWidth}, "DELETED");
+  SetTextField({text + PlayerRecord::kNameBOffset, PlayerRecord::kNameBWidth}, "DELETED");
 }
 
-std::string PlayerRecord::MailFileName() const { return "m" + platform::IntegerToTrimmedText(mail_file_no) + ".dat"; }
+std::string MailFileName(long mail_file_no) { return "m" + platform::IntegerToTrimmedText(mail_file_no) + ".dat"; }
 
 void SetTextField(std::span<char> field, std::string_view text) {
   const std::size_t kept = std::min(field.size(), text.size());

@@ -36,13 +36,30 @@ struct PlayerRecord {
 
   // Only an upper-case "Y" on some record makes maintenance keep every slot.
   bool KeepsSlots() const { return keep_slots_flag == 'Y'; }
+  std::string MailFileName() const;
+};
+
+// The fields the maintenance pass reads and changes, worked on in place in
+// the stored bytes of its one record buffer: every other byte goes through
+// untouched, and nothing is decoded that the pass does not need.
+class StoredPlayerRecord {
+ public:
+  explicit StoredPlayerRecord(std::span<std::uint8_t, kPlayerRecordLength> bytes) : bytes_(bytes) {}
+
+  bool KeepsSlots() const { return bytes_[PlayerRecord::kKeepSlotsFlagOffset] == 'Y'; }
+  std::int16_t IdleDays() const;
+  std::int16_t MailFileNo() const;
   // One more idle day; 32767 wraps to -32768 as the stored two bytes do.
   void AgeOneDay();
   // Both names become "DELETED": the slot stays but the player is gone.
   void Blank();
-  // "m" + the signed mail number + ".dat": 7 gives m7.dat, -3 gives m-3.dat.
-  std::string MailFileName() const;
+
+ private:
+  std::span<std::uint8_t, kPlayerRecordLength> bytes_;
 };
+
+// "m" + the signed mail number + ".dat": 7 gives m7.dat, -3 gives m-3.dat.
+std::string MailFileName(long mail_file_no);
 
 // Stores `text` left-justified, space-padded, cut to the field's width.
 void SetTextField(std::span<char> field, std::string_view text);

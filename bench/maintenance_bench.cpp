@@ -1,5 +1,5 @@
 // The maintenance pass against copying the same player.dat with fsync, side
-// by side, on 32,766 and 1,000,000 records; then the pass's peak memory in a
+// by side in each iteration, on 32,766 and 1,000,000 records; then the pass's peak memory in a
 // process of its own for both sizes. Targets: pass / copy <= 1.5 (the pass
 // reads the file up to twice and writes it once), peak memory below 4 MB and
 // flat in the file's size.
@@ -13,10 +13,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -88,38 +89,41 @@ class BenchGame {
   fs::path dir_;
 };
 
-void BM_MaintenancePass(benchmark::State& state) {
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Each iteration copies player.dat with fsync and then runs the pass on it,
+// so both meet the same state of the machine; the time reported is the
+// pass's, the ratio the median of the iterations' ratios.
+void BM_PassAgainstCopy(benchmark::State& state) {
   const BenchGame game(state.range(0));
+  std::vector<double> ratios;
+  double pass_total = 0;
+  double copy_total = 0;
   for (auto _ : state) {
-    state.PauseTiming();
     game.Restore();
+    const auto copy_start = std::chrono::steady_clock::now();
+    CopyWithSync(game.Dir() / "player.dat", game.Dir() / "copy.dat");
+    const double copy = Seconds(copy_start);
     platform::FileServices files(platform::RealSystemCalls(), fs::absolute(game.Dir()).string());
-    state.ResumeTiming();
+    const auto pass_start = std::chrono::steady_clock::now();
     app::RunMaintenancePass(files, app::kUnattendedPass);
+    const double pass = Seconds(pass_start);
+    state.SetIterationTime(pass);
+    pass_total += pass;
+    copy_total += copy;
+    ratios.push_back(pass / copy);
   }
+  std::sort(ratios.begin(), ratios.end());
+  const double n = static_cast<double>(ratios.size());
+  state.counters["pass_ms"] = pass_total / n * 1000;
+  state.counters["copy_ms"] = copy_total / n * 1000;
+  state.counters["pass/copy"] = ratios[ratios.size() / 2];
   state.SetBytesProcessed(state.iterations() * state.range(0) * 123);
 }
 
-void BM_CopyWithFsync(benchmark::State& state) {
-  const BenchGame game(state.range(0));
-  game.Restore();
-  for (auto _ : state) CopyWithSync(game.Dir() / "player.dat", game.Dir() / "copy.dat");
-  state.SetBytesProcessed(state.iterations() * state.range(0) * 123);
-}
-
-BENCHMARK(BM_MaintenancePass)->Arg(32766)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CopyWithFsync)->Arg(32766)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// Keeps each run's mean time, to put pass and copy side by side at the end.
-class Collector : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
+BENCHMARK(BM_PassAgainstCopy)->Arg(32766)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 // Peak resident memory (KiB) of one pass in a fresh process.
 long PeakKiB(const BenchGame& game, bool idle) {
@@ -141,15 +145,7 @@ long PeakKiB(const BenchGame& game, bool idle) {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  Collector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
-
-  std::printf("\nrecords     pass ms    copy ms   pass/copy (target <= 1.5)\n");
-  for (const char* n : {"32766", "1000000"}) {
-    const double pass = collector.seconds["BM_MaintenancePass/" + std::string(n) + "/iterations:5"];
-    const double copy = collector.seconds["BM_CopyWithFsync/" + std::string(n) + "/iterations:5"];
-    if (pass > 0 && copy > 0) std::printf("%-9s %9.1f  %9.1f   %6.2f\n", n, pass, copy, pass / copy);
-  }
+  benchmark::RunSpecifiedBenchmarks();
   std::printf("\nrecords     peak KiB of a pass process   (process without the pass)   target < 4096\n");
   for (long n : {32766L, 1000000L}) {
     const BenchGame game(n);

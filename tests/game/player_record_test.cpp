@@ -37,14 +37,24 @@ TEST(PlayerRecordLayout, FieldsSitAtTheirOffsetsLittleEndian) {
   EXPECT_EQ(r.Encode(), bytes) << "every byte goes back where it came from";
 }
 
-TEST(PlayerRecordLayout, BlankPadsBothNamesWithSpacesAndLeavesTheRest) {
+TEST(StoredPlayerRecord, BlankPadsBothNamesWithSpacesAndLeavesTheRest) {
   const PlayerRecordBytes before = CountingBytes();
-  PlayerRecord r = PlayerRecord::Decode(before);
-  r.Blank();
-  const PlayerRecordBytes after = r.Encode();
+  PlayerRecordBytes after = before;
+  app::StoredPlayerRecord(after).Blank();
   EXPECT_EQ(std::string(after.begin(), after.begin() + 30), "DELETED" + std::string(23, ' '));
   EXPECT_EQ(std::string(after.begin() + 30, after.begin() + 50), "DELETED" + std::string(13, ' '));
   EXPECT_TRUE(std::equal(after.begin() + 50, after.end(), before.begin() + 50));
+}
+
+TEST(StoredPlayerRecord, ReadsTheFieldsWhereDecodeDoes) {
+  PlayerRecordBytes bytes = CountingBytes();
+  bytes[50] = 0xFD;  // -3
+  bytes[51] = 0xFF;
+  const PlayerRecord decoded = PlayerRecord::Decode(bytes);
+  const app::StoredPlayerRecord stored(bytes);
+  EXPECT_EQ(stored.MailFileNo(), -3);
+  EXPECT_EQ(stored.IdleDays(), decoded.idle_days);
+  EXPECT_EQ(stored.KeepsSlots(), decoded.KeepsSlots());
 }
 
 TEST(PlayerRecordLayout, LongTextIsCutToTheFieldWidth) {
@@ -54,21 +64,28 @@ TEST(PlayerRecordLayout, LongTextIsCutToTheFieldWidth) {
 }
 
 TEST(PlayerRecordLayout, OnlyUpperCaseYKeepsSlots) {
-  PlayerRecord r;
-  r.keep_slots_flag = 'y';
-  EXPECT_FALSE(r.KeepsSlots());
-  r.keep_slots_flag = 'N';
-  EXPECT_FALSE(r.KeepsSlots());
+  for (const char flag : {'Y', 'y', 'N', ' '}) {
+    PlayerRecord r;
+    r.keep_slots_flag = flag;
+    EXPECT_EQ(r.KeepsSlots(), flag == 'Y') << flag;
+    PlayerRecordBytes bytes = r.Encode();
+    EXPECT_EQ(app::StoredPlayerRecord(bytes).KeepsSlots(), flag == 'Y') << flag;
+  }
 }
 
-TEST(PlayerRecordLayout, IdleDaysWrapInTheStoredTwoBytes) {
+TEST(StoredPlayerRecord, IdleDaysWrapInTheStoredTwoBytes) {
   PlayerRecord r;
-  r.idle_days = 32767;
-  r.AgeOneDay();
-  EXPECT_EQ(r.idle_days, -32768);
-  const PlayerRecordBytes bytes = r.Encode();
+  r.idle_days = 32766;
+  PlayerRecordBytes bytes = r.Encode();
+  app::StoredPlayerRecord stored(bytes);
+  stored.AgeOneDay();
+  EXPECT_EQ(stored.IdleDays(), 32767);
+  stored.AgeOneDay();
+  EXPECT_EQ(stored.IdleDays(), -32768);
   EXPECT_EQ(bytes[121], 0x00);
   EXPECT_EQ(bytes[122], 0x80);
+  stored.AgeOneDay();
+  EXPECT_EQ(PlayerRecord::Decode(bytes).idle_days, -32767);
 }
 
 TEST(PlayerRecordLayout, MailFileNameUsesTheSignedNumberWithoutBlank) {
