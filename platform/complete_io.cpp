@@ -93,6 +93,11 @@ int SyncDirectory(SystemCalls& calls, const std::string& directory) {
   return 0;
 }
 
+int TakeOverOwnerAndMode(SystemCalls& calls, int fd, const struct stat& old) {
+  if (calls.ChangeOwner(fd, old.st_uid, old.st_gid) != 0) calls.ChangeOwner(fd, static_cast<uid_t>(-1), old.st_gid);
+  return calls.ChangeMode(fd, old.st_mode & 07777);  // after the owner: a change of owner may clear set-id bits
+}
+
 int LockWholeFile(SystemCalls& calls, int fd, short type) {
   struct flock lock {};
   lock.l_type = type;

@@ -3,6 +3,7 @@
 // retried, short reads and writes completed, a lock over the whole file.
 #include <cstddef>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include "platform/system_calls.h"
@@ -17,6 +18,12 @@ int WriteCompletely(SystemCalls& calls, int fd, const void* bytes, std::size_t s
 int SyncRetrying(SystemCalls& calls, int fd);
 // The directory's entries flushed to disk, so that a rename in it lasts.
 int SyncDirectory(SystemCalls& calls, const std::string& directory);
+
+// The open file takes the owner, group and permissions of `old`, the file it
+// is to replace, so that the game's nodes can go on using it. The owner is
+// taken where the system allows (root may give a file away, others only to a
+// group of their own); 0, or -1 with errno where the permissions cannot be set.
+int TakeOverOwnerAndMode(SystemCalls& calls, int fd, const struct stat& old);
 
 // A non-blocking open-file-description lock over the whole file (F_RDLCK or
 // F_WRLCK); 0, or -1 with errno.

@@ -56,10 +56,14 @@ int ReportFatalError(const FatalError& error, Console& console, FileServices& fi
   if (interactive) {
     console.WriteLine();
     console.Write("Hit any key to return to system");
-    while (!console.PollKey().empty()) {
-      // keys typed before the report are not the answer
+    try {
+      while (!console.PollKey().empty()) {
+        // keys typed before the report are not the answer
+      }
+      console.ReadKey();
+    } catch (const FatalError&) {
+      // a keyboard that fails now cannot make the run end any other way
     }
-    console.ReadKey();
     console.WriteLine();
     console.Flush();
   }

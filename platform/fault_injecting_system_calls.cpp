@@ -60,6 +60,9 @@ int FaultInjectingSystemCalls::Truncate(int fd, off_t length) {
 int FaultInjectingSystemCalls::ChangeMode(int fd, mode_t mode) {
   return Fails(SystemCall::kChangeMode) ? -1 : real_.ChangeMode(fd, mode);
 }
+int FaultInjectingSystemCalls::ChangeOwner(int fd, uid_t owner, gid_t group) {
+  return Fails(SystemCall::kChangeOwner) ? -1 : real_.ChangeOwner(fd, owner, group);
+}
 int FaultInjectingSystemCalls::FileStatus(int fd, struct stat& status) {
   return Fails(SystemCall::kFileStatus) ? -1 : real_.FileStatus(fd, status);
 }

@@ -12,9 +12,9 @@ namespace platform {
 
 enum class SystemCall {
   kOpen, kClose, kRead, kWrite, kSync, kTruncate, kFileStatus, kPathStatus,
-  kRename, kUnlink, kLock, kListDirectory, kChangeMode,
+  kRename, kUnlink, kLock, kListDirectory, kChangeMode, kChangeOwner,
 };
-inline constexpr int kSystemCallKinds = 13;
+inline constexpr int kSystemCallKinds = 14;
 
 class FaultInjectingSystemCalls : public SystemCalls {
  public:
@@ -41,6 +41,7 @@ class FaultInjectingSystemCalls : public SystemCalls {
   int Sync(int fd) override;
   int Truncate(int fd, off_t length) override;
   int ChangeMode(int fd, mode_t mode) override;
+  int ChangeOwner(int fd, uid_t owner, gid_t group) override;
   int FileStatus(int fd, struct stat& status) override;
   int PathStatus(const std::string& path, struct stat& status) override;
   int Rename(const std::string& old_path, const std::string& new_path) override;

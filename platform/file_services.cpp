@@ -171,10 +171,8 @@ void FileServices::OpenOutput(OpenFile& file, const ResolvedPath& where) {
     }
   }
   try {
-    // The new file keeps the permissions of the one it replaces.
-    if (file.named_fd >= 0 && calls_.ChangeMode(file.fd, named.st_mode & 07777) != 0) {
-      FailWithErrno(errno, Missing::kFile);
-    }
+    // The new file keeps the owner and permissions of the one it replaces.
+    if (file.named_fd >= 0 && TakeOverOwnerAndMode(calls_, file.fd, named) != 0) FailWithErrno(errno, Missing::kFile);
     // Locked too, so that once it has the name it is held like the old one.
     if (LockWholeFile(calls_, file.fd, file.exclusive ? F_WRLCK : F_RDLCK) != 0) FailWithErrno(errno, Missing::kFile);
   } catch (...) {
@@ -388,6 +386,9 @@ void FileServices::ReplaceFile(int source_number, int target_number) {
   if (&source == &target) FailOwn("Bad file number");
   FlushRecords(source);
   FlushRecords(target);
+  struct stat replaced {};
+  if (calls_.FileStatus(target.fd, replaced) != 0) FailWithErrno(errno, Missing::kFile);
+  if (TakeOverOwnerAndMode(calls_, source.fd, replaced) != 0) FailWithErrno(errno, Missing::kFile);
   if (SyncRetrying(calls_, source.fd) != 0) FailWithErrno(errno, Missing::kFile);
   if (calls_.Rename(source.path, target.path) != 0) FailWithErrno(errno, Missing::kFile);
   if (SyncDirectory(calls_, target.directory) != 0) FailWithErrno(errno, Missing::kPath);

@@ -91,7 +91,8 @@ class FileServices {
   // Source (a record file, written, is fsync'ed) renamed over the target's
   // name in one atomic step while both are open and locked, the directory
   // synced, then both closed. Without the name ever missing, the target is
-  // the old file or the new one.
+  // the old file or the new one. The new file keeps the old one's owner
+  // (where the system allows) and permissions.
   void ReplaceFile(int source_number, int target_number);
 
   // A name, or a DOS pattern in the last component: every matching ordinary or

@@ -15,7 +15,7 @@ namespace platform {
 
 class RecordBuffers {
  public:
-  static constexpr std::size_t kSize = 64 * 1024;
+  static constexpr std::size_t kSize = 256 * 1024;
 
   // Bytes at `offset`; past the end of the file they read as zero. 0, or -1
   // with errno.

@@ -22,6 +22,7 @@ ssize_t PosixSystemCalls::WriteAt(int fd, const void* bytes, std::size_t size, o
 int PosixSystemCalls::Sync(int fd) { return ::fsync(fd); }
 int PosixSystemCalls::Truncate(int fd, off_t length) { return ::ftruncate(fd, length); }
 int PosixSystemCalls::ChangeMode(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+int PosixSystemCalls::ChangeOwner(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
 int PosixSystemCalls::FileStatus(int fd, struct stat& status) { return ::fstat(fd, &status); }
 int PosixSystemCalls::PathStatus(const std::string& path, struct stat& status) {
   return ::stat(path.c_str(), &status);

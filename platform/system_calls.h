@@ -24,6 +24,7 @@ class SystemCalls {
   virtual int Sync(int fd) = 0;
   virtual int Truncate(int fd, off_t length) = 0;
   virtual int ChangeMode(int fd, mode_t mode) = 0;
+  virtual int ChangeOwner(int fd, uid_t owner, gid_t group) = 0;
   virtual int FileStatus(int fd, struct stat& status) = 0;
   // stat(2): follows symbolic links.
   virtual int PathStatus(const std::string& path, struct stat& status) = 0;
@@ -48,6 +49,7 @@ class PosixSystemCalls : public SystemCalls {
   int Sync(int fd) override;
   int Truncate(int fd, off_t length) override;
   int ChangeMode(int fd, mode_t mode) override;
+  int ChangeOwner(int fd, uid_t owner, gid_t group) override;
   int FileStatus(int fd, struct stat& status) override;
   int PathStatus(const std::string& path, struct stat& status) override;
   int Rename(const std::string& old_path, const std::string& new_path) override;

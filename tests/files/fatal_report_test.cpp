@@ -99,6 +99,23 @@ TEST_F(FatalReport, InteractiveItShowsAtTheCursorAndTakesOneFreshKey) {
   EXPECT_EQ(standard_output.str(), "");
 }
 
+// A keyboard that fails while the report awaits its key.
+class KeyboardGone : public platform::VirtualConsoleDevice {
+ public:
+  void WaitForKeys(std::deque<platform::Key>& keys, std::optional<platform::TimePoint> deadline) override {
+    if (!deadline) throw platform::FatalError("Device I/O error");
+    VirtualConsoleDevice::WaitForKeys(keys, deadline);
+  }
+};
+
+TEST_F(FilesFixture, KeyboardFailingDuringTheWaitStillEndsWithTheReport) {
+  KeyboardGone device;
+  platform::Console console(device);
+  std::ostringstream standard_output;
+  EXPECT_EQ(platform::ReportFatalError(ErrorIn("CONFIG", "Disk full"), console, files, standard_output), 1);
+  EXPECT_EQ(test_support::RowText(console.Screen(), 4, 1, 31), "Hit any key to return to system");
+}
+
 TEST_F(FatalReport, AllFilesAreClosedAndUnfinishedOutputDiscarded) {
   device.SetInteractive(false);
   dir.Write("node1.cfg", "old\r\n");

@@ -122,6 +122,18 @@ TEST_F(FilesFixture, OutputPutInPlaceIsHeldUntilClosedThenFree) {
   EXPECT_EQ(node.Answer(), "locked");
 }
 
+TEST_F(FilesFixture, FileANodeCreatesWhileOutputIsWrittenIsNotReplaced) {
+  files.Open("node1.cfg", 1, FileMode::kOutput, Sharing::kExclusive);
+  files.WriteLine(1, "ours");
+  dir.Write("node1.cfg", "the node's");
+  NodeProcess node(NODE_STANDIN, dir / "node1.cfg", "exclusive");
+  ASSERT_EQ(node.Answer(), "locked");
+  EXPECT_EQ(FatalMessage([&] { files.Close(1); }), "Permission denied");
+  files.CloseAll();
+  EXPECT_EQ(dir.Read("node1.cfg"), "the node's");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"node1.cfg"});
+}
+
 TEST_F(FilesFixture, TwoOpensInOneProcessConflictToo) {
   platform::FileServices other(calls, dir.Path());
   files.Open("player.dat", 1, FileMode::kRecord, Sharing::kExclusive, 123);

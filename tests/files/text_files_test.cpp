@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/files/files_fixture.h"
 
@@ -54,14 +55,14 @@ TEST_F(FilesFixture, CreatedEmptyAndClosedGivesAnEmptyFile) {
   EXPECT_EQ(dir.Read("dh.dat"), "");
 }
 
-TEST_F(FilesFixture, ReplacedFileKeepsItsPermissions) {
-  dir.Write("node1.cfg", "old\r\n", 0640);
-  files.Open("node1.cfg", 1, FileMode::kOutput, Sharing::kExclusive);
-  files.WriteLine(1, "new");
+TEST_F(FilesFixture, ReplacedFileKeepsOwnerAndPermissions) {
+  dir.Write("umn.dat", " 7 \r\n");
+  const NodesFile nodes(dir / "umn.dat", 0640);
+  files.Open("umn.dat", 1, FileMode::kOutput, Sharing::kOrdinary);
+  files.WriteIntegerLine(1, 1);
   files.Close(1);
-  struct stat status {};
-  ASSERT_EQ(::stat((dir / "node1.cfg").c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 0777, 0640u);
+  EXPECT_EQ(dir.Read("umn.dat"), " 1 \r\n");
+  nodes.ExpectKept();
 }
 
 TEST_F(FilesFixture, ReadOnlyFileIsNotReplaced) {
