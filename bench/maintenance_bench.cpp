@@ -8,9 +8,6 @@
 // directory: run it on the disk the game lives on (tmpfs makes fsync free).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,8 +22,6 @@
 #include "app/daily_maintenance.h"
 #include "app/player_record.h"
 #include "platform/file_services.h"
-
-extern char** environ;
 
 namespace {
 
@@ -125,20 +120,15 @@ void BM_PassAgainstCopy(benchmark::State& state) {
 
 BENCHMARK(BM_PassAgainstCopy)->Arg(32766)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
-// Peak resident memory (KiB) of one pass in a fresh process.
+// Peak resident memory (KiB) of one pass in a process of its own.
 long PeakKiB(const BenchGame& game, bool idle) {
   game.Restore();
-  std::vector<std::string> args = {MAINTENANCE_PASS_ONCE, game.Dir().string()};
-  if (idle) args.push_back("--idle");
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return usage.ru_maxrss;
+  const std::string command = std::string(MAINTENANCE_PASS_ONCE) + " '" + game.Dir().string() + "'" + (idle ? " --idle" : "");
+  std::FILE* out = ::popen(command.c_str(), "r");
+  if (!out) return -1;
+  long kib = -1;
+  if (std::fscanf(out, "%ld", &kib) != 1) kib = -1;
+  return ::pclose(out) == 0 ? kib : -1;
 }
 
 }  // namespace
