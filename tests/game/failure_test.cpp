@@ -55,6 +55,16 @@ const FailureCase kCases[] = {
        EXPECT_EQ(Players(dir), game_test::Bytes(kPlayers));
        EXPECT_FALSE(fs::exists(dir / "maint.tmp"));
      }},
+    {"ReadOnlyMaintTmpIsRefused", Action::kUnattendedMaintenance,
+     [](const GameDirectory& dir) {
+       game_test::WriteFile(dir / "maint.tmp", "stale");
+       MakeReadOnly(dir / "maint.tmp");
+     },
+     "Path/File access error",
+     [](const GameDirectory& dir) {
+       EXPECT_EQ(Players(dir), game_test::Bytes(kPlayers));
+       EXPECT_EQ(game_test::ReadFile(dir / "maint.tmp"), "stale");
+     }},
     // MAIL is looked at when the first player is removed, while the old
     // player.dat still stands.
     {"MissingMailStopsThePassBeforePlayerFileChanges", Action::kMenuMaintenance,

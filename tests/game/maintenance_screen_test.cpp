@@ -72,9 +72,19 @@ TEST_F(MaintenanceScreen, MenuVariantWritesBothRowsThenClearsThem) {
 
 TEST_F(MaintenanceScreen, MenuVariantDeletesDh) {
   game_test::WriteFile(dir / "DATA" / "dh.dat", "x");
+  game_test::WriteFile(dir / "DATA" / "umn.dat", " 1 \r\n");
   app::Program program = MenuOnMaintenance();
   app::DailyMaintenance(program);
-  EXPECT_EQ(game_test::Entries(dir / "DATA"), std::set<std::string>{});
+  EXPECT_EQ(game_test::Entries(dir / "DATA"), std::set<std::string>{"umn.dat"});
+}
+
+TEST_F(MaintenanceScreen, MenuVariantFindsUpperCaseDataAndDh) {
+  game_test::fs::rename(dir / "DATA", dir / "Data");
+  game_test::WriteFile(dir / "Data" / "DH.DAT", "x");
+  app::Program program = MenuOnMaintenance();
+  app::DailyMaintenance(program);
+  EXPECT_EQ(game_test::Entries(dir / "Data"), std::set<std::string>{});
+  EXPECT_EQ(game_test::Entries(dir.Root()), (std::set<std::string>{"Data", "MAIL", "player.dat"}));
 }
 
 // Enter cuts the first wait short and stays waiting: the second wait runs
