@@ -4,6 +4,7 @@
 // or "refused" on its first line, and holds the file until released.
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
