@@ -1,7 +1,6 @@
 // Locks between ConfigTool and game nodes, each in its own process: a node
 // that holds a game file stops maintenance and reset before they change
 // anything, and a node that starts while the pass runs is refused.
-#include <fcntl.h>  // tests/files/node_process.h uses O_CLOEXEC without it
 #include <gtest/gtest.h>
 
 #include "app/config_tool.h"
