@@ -1,8 +1,0 @@
-// TEMPORARY: stand-ins until the actions are built.
-// Nothing may ship with this file.
-#include "app/actions.h"
-
-namespace app {
-void GameReset(Program&) {}
-void DailyMaintenance(Program&) {}
-}  // namespace app

@@ -1,0 +1,77 @@
+#include "app/player_record.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/number_text.h"
+
+namespace app {
+
+namespace {
+
+std::int16_t ReadInt16(std::span<const std::uint8_t, kPlayerRecordLength> bytes, int offset) {
+  const auto low = static_cast<std::uint16_t>(bytes[offset]);
+  const auto high = static_cast<std::uint16_t>(bytes[offset + 1]);
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
+}
+
+void WriteInt16(std::span<std::uint8_t, kPlayerRecordLength> bytes, int offset, std::int16_t value) {
+  const auto bits = static_cast<std::uint16_t>(value);
+  bytes[offset] = static_cast<std::uint8_t>(bits & 0xFF);
+  bytes[offset + 1] = static_cast<std::uint8_t>(bits >> 8);
+}
+
+}  // namespace
+
+PlayerRecord PlayerRecord::Decode(std::span<const std::uint8_t, kPlayerRecordLength> bytes) {
+  PlayerRecord r;
+  std::memcpy(r.name_a.data(), bytes.data() + kNameAOffset, kNameAWidth);
+  std::memcpy(r.name_b.data(), bytes.data() + kNameBOffset, kNameBWidth);
+  r.mail_file_no = ReadInt16(bytes, kMailFileNoOffset);
+  std::memcpy(r.game_data.data(), bytes.data() + kGameDataOffset, kGameDataWidth);
+  r.keep_slots_flag = static_cast<char>(bytes[kKeepSlotsFlagOffset]);
+  r.idle_days = ReadInt16(bytes, kIdleDaysOffset);
+  return r;
+}
+
+void PlayerRecord::Encode(std::span<std::uint8_t, kPlayerRecordLength> bytes) const {
+  std::memcpy(bytes.data() + kNameAOffset, name_a.data(), kNameAWidth);
+  std::memcpy(bytes.data() + kNameBOffset, name_b.data(), kNameBWidth);
+  WriteInt16(bytes, kMailFileNoOffset, mail_file_no);
+  std::memcpy(bytes.data() + kGameDataOffset, game_data.data(), kGameDataWidth);
+  bytes[kKeepSlotsFlagOffset] = static_cast<std::uint8_t>(keep_slots_flag);
+  WriteInt16(bytes, kIdleDaysOffset, idle_days);
+}
+
+PlayerRecordBytes PlayerRecord::Encode() const {
+  PlayerRecordBytes bytes{};
+  Encode(bytes);
+  return bytes;
+}
+
+std::string PlayerRecord::MailFileName() const { return app::MailFileName(mail_file_no); }
+
+std::int16_t StoredPlayerRecord::IdleDays() const { return ReadInt16(bytes_, PlayerRecord::kIdleDaysOffset); }
+
+std::int16_t StoredPlayerRecord::MailFileNo() const { return ReadInt16(bytes_, PlayerRecord::kMailFileNoOffset); }
+
+void StoredPlayerRecord::AgeOneDay() {
+  const auto aged = static_cast<std::int16_t>(static_cast<std::uint16_t>(IdleDays()) + 1u);
+  WriteInt16(bytes_, PlayerRecord::kIdleDaysOffset, aged);
+}
+
+void StoredPlayerRecord::Blank() {
+  auto* text = reinterpret_cast<char*>(bytes_.data());
+  SetTextField({text + PlayerRecord::kNameAOffset, PlayerRecord::kNameAWidth}, "DELETED");
+  SetTextField({text + PlayerRecord::kNameBOffset, PlayerRecord::kNameBWidth}, "DELETED");
+}
+
+std::string MailFileName(long mail_file_no) { return "m" + platform::IntegerToTrimmedText(mail_file_no) + ".dat"; }
+
+void SetTextField(std::span<char> field, std::string_view text) {
+  const std::size_t kept = std::min(field.size(), text.size());
+  std::copy_n(text.begin(), kept, field.begin());
+  std::fill(field.begin() + static_cast<std::ptrdiff_t>(kept), field.end(), ' ');
+}
+
+}  // namespace app

@@ -1,0 +1,152 @@
+// The failures a sysop meets on a real game directory: a missing DATA or
+// MAIL, read-only files. Each ends the run with its message and status 1,
+// and leaves the game files as the step before it left them.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+
+#include "app/config_tool.h"
+#include "platform/file_services.h"
+#include "platform/keys.h"
+#include "platform/virtual_console_device.h"
+#include "tests/game/game_directory.h"
+
+namespace {
+
+using game_test::GameDirectory;
+using platform::ExtendedKey;
+using platform::kEnterKey;
+namespace fs = std::filesystem;
+namespace scan = platform::scan;
+
+enum class Action { kMenuMaintenance, kUnattendedMaintenance, kReset };
+
+const std::vector<game_test::Player> kPlayers = {{1, 0}, {2, 6}, {3, 2}};
+const std::string kNewPlayers = game_test::Bytes({{1, 1}, {3, 3}});  // from the menu: 2 removed
+const std::string kNewUnattended = game_test::Bytes({{1, 1}, {2, 7}, {3, 3}});
+
+void MakeReadOnly(const fs::path& path) { ::chmod(path.c_str(), 0444); }
+
+struct FailureCase {
+  const char* name;
+  Action action;
+  std::function<void(const GameDirectory&)> spoil;
+  const char* message;
+  std::function<void(const GameDirectory&)> check;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+std::string Players(const GameDirectory& dir) { return game_test::ReadFile(dir / "player.dat"); }
+
+const FailureCase kCases[] = {
+    {"ReadOnlyPlayerFileIsRefusedFromTheMenu", Action::kMenuMaintenance,
+     [](const GameDirectory& dir) { MakeReadOnly(dir / "player.dat"); }, "Path/File access error",
+     [](const GameDirectory& dir) {
+       EXPECT_EQ(Players(dir), game_test::Bytes(kPlayers));
+       EXPECT_EQ(game_test::Entries(dir.Root()), (std::set<std::string>{"DATA", "MAIL", "player.dat"}));
+       EXPECT_EQ(dir.Mail().size(), 3u);
+       EXPECT_TRUE(fs::exists(dir / "DATA" / "dh.dat"));
+     }},
+    {"ReadOnlyPlayerFileIsRefusedUnattended", Action::kUnattendedMaintenance,
+     [](const GameDirectory& dir) { MakeReadOnly(dir / "player.dat"); }, "Path/File access error",
+     [](const GameDirectory& dir) {
+       EXPECT_EQ(Players(dir), game_test::Bytes(kPlayers));
+       EXPECT_FALSE(fs::exists(dir / "maint.tmp"));
+     }},
+    {"ReadOnlyMaintTmpIsRefused", Action::kUnattendedMaintenance,
+     [](const GameDirectory& dir) {
+       game_test::WriteFile(dir / "maint.tmp", "stale");
+       MakeReadOnly(dir / "maint.tmp");
+     },
+     "Path/File access error",
+     [](const GameDirectory& dir) {
+       EXPECT_EQ(Players(dir), game_test::Bytes(kPlayers));
+       EXPECT_EQ(game_test::ReadFile(dir / "maint.tmp"), "stale");
+     }},
+    // MAIL is looked at when the first player is removed, while the old
+    // player.dat still stands.
+    {"MissingMailStopsThePassBeforePlayerFileChanges", Action::kMenuMaintenance,
+     [](const GameDirectory& dir) { fs::remove_all(dir / "MAIL"); }, "Path not found",
+     [](const GameDirectory& dir) { EXPECT_EQ(Players(dir), game_test::Bytes(kPlayers)); }},
+    {"MissingMailDoesNotMatterUnattended", Action::kUnattendedMaintenance,
+     [](const GameDirectory& dir) { fs::remove_all(dir / "MAIL"); }, nullptr,
+     [](const GameDirectory& dir) { EXPECT_EQ(Players(dir), kNewUnattended); }},
+    {"MissingDataStopsTheMenuPassAfterTheNewPlayerFile", Action::kMenuMaintenance,
+     [](const GameDirectory& dir) { fs::remove_all(dir / "DATA"); }, "Path not found",
+     [](const GameDirectory& dir) {
+       EXPECT_EQ(Players(dir), kNewPlayers);
+       EXPECT_EQ(dir.Mail(), (std::set<std::string>{"m1.dat", "m3.dat"}));
+     }},
+    {"ReadOnlyMailFileStaysAndThePlayerFileIsNew", Action::kMenuMaintenance,
+     [](const GameDirectory& dir) { MakeReadOnly(dir / "MAIL" / "m2.dat"); }, "Path/File access error",
+     [](const GameDirectory& dir) {
+       EXPECT_EQ(Players(dir), kNewPlayers);
+       EXPECT_EQ(dir.Mail().size(), 3u);
+       EXPECT_TRUE(fs::exists(dir / "DATA" / "dh.dat"));
+     }},
+    {"ResetWithReadOnlyPlayerFileChangesNothing", Action::kReset,
+     [](const GameDirectory& dir) { MakeReadOnly(dir / "player.dat"); }, "Path/File access error",
+     [](const GameDirectory& dir) {
+       EXPECT_EQ(Players(dir), game_test::Bytes(kPlayers));
+       EXPECT_EQ(game_test::ReadFile(dir / "DATA" / "umn.dat"), " 42 \r\n");
+     }},
+    {"ResetWithoutDataStopsAfterThePlayerFile", Action::kReset,
+     [](const GameDirectory& dir) { fs::remove_all(dir / "DATA"); }, "Path not found",
+     [](const GameDirectory& dir) {
+       EXPECT_FALSE(fs::exists(dir / "player.dat"));
+       EXPECT_EQ(dir.Mail().size(), 3u);
+     }},
+    {"ResetWithoutMailStopsAfterUmn", Action::kReset,
+     [](const GameDirectory& dir) { fs::remove_all(dir / "MAIL"); }, "Path not found",
+     [](const GameDirectory& dir) {
+       EXPECT_EQ(game_test::ReadFile(dir / "DATA" / "umn.dat"), " 1 \r\n");
+       EXPECT_TRUE(fs::exists(dir / "DATA" / "dh.dat"));
+     }},
+    // Every match is tested before the first is deleted.
+    {"ResetWithAReadOnlyMailFileDeletesNoMail", Action::kReset,
+     [](const GameDirectory& dir) { MakeReadOnly(dir / "MAIL" / "m3.dat"); }, "Path/File access error",
+     [](const GameDirectory& dir) {
+       EXPECT_EQ(dir.Mail(), (std::set<std::string>{"m1.dat", "m2.dat", "m3.dat", "temp.dat"}));
+       EXPECT_TRUE(fs::exists(dir / "DATA" / "dh.dat"));
+     }},
+};
+
+class Failures : public ::testing::TestWithParam<FailureCase> {
+ protected:
+  GameDirectory dir;
+  platform::VirtualConsoleDevice device;
+  platform::Console console{device};
+};
+
+TEST_P(Failures, EndWithTheMessageAndStatusOne) {
+  const FailureCase& c = GetParam();
+  dir.WritePlayers(kPlayers);
+  for (const auto& p : kPlayers) dir.WriteMail(p.mail_file_no);
+  game_test::WriteFile(dir / "DATA" / "umn.dat", " 42 \r\n");
+  game_test::WriteFile(dir / "DATA" / "dh.dat", "history");
+  c.spoil(dir);
+
+  switch (c.action) {
+    case Action::kMenuMaintenance: device.Type({ExtendedKey(scan::kDown), ExtendedKey(scan::kDown), kEnterKey}); break;
+    case Action::kReset: device.Type({ExtendedKey(scan::kDown), kEnterKey, "y"}); break;
+    case Action::kUnattendedMaintenance: break;
+  }
+  device.TypeAt(1000, "x");  // the report's key
+  platform::FileServices files;
+  const int status = app::RunConfigTool(c.action == Action::kUnattendedMaintenance ? "/M" : "", console, files);
+  if (c.message) {
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(device.EchoLog().find("\n" + std::string(c.message) + " in module "), std::string::npos)
+        << device.EchoLog();
+  } else {
+    EXPECT_EQ(status, 0);
+  }
+  c.check(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Failures, ::testing::ValuesIn(kCases),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+}  // namespace

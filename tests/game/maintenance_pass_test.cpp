@@ -1,0 +1,183 @@
+// The maintenance pass over player.dat: which players stay, age, lose their
+// slot or keep it blanked, and which mail goes, in both variants.
+#include <gtest/gtest.h>
+
+#include "app/daily_maintenance.h"
+#include "platform/fatal_error.h"
+#include "platform/file_services.h"
+#include "tests/game/game_directory.h"
+
+namespace {
+
+using game_test::Player;
+
+// A record expected in the new player.dat: the player as written, with the
+// idle days it must now hold, and whether its names were blanked.
+struct Kept {
+  Player player;
+  std::int16_t idle_days;
+  bool blanked = false;
+};
+
+struct PassCase {
+  const char* name;
+  app::MaintenancePass pass;
+  std::vector<Player> players;
+  std::vector<Kept> expected;
+  std::set<std::string> mail_left;  // MAIL after the pass; before it every player has a mail file
+};
+
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
+
+std::string ExpectedBytes(const std::vector<Kept>& kept) {
+  std::string bytes;
+  for (const Kept& k : kept) {
+    Player aged = k.player;
+    aged.idle_days = k.idle_days;
+    const auto r = game_test::RecordBytes(aged, k.blanked);
+    bytes.append(r.begin(), r.end());
+  }
+  return bytes;
+}
+
+constexpr app::MaintenancePass kMenu = app::kInteractivePass;
+constexpr app::MaintenancePass kCron = app::kUnattendedPass;
+
+const Player kFresh{1, 0}, kSixDays{2, 6}, kTwelve{3, 12}, kThirteen{4, 13};
+const Player kFlagged{5, 0, 'Y'}, kLowerFlag{6, 0, 'y'}, kMaxIdle{7, 32767}, kNegative{8, -5};
+
+const PassCase kPassCases[] = {
+    {"MenuRemovesThePlayerReachingSevenDays", kMenu,
+     {kFresh, kSixDays, kTwelve, kNegative},
+     {{kFresh, 1}, {kNegative, -4}},
+     {"m1.dat", "m8.dat"}},
+    {"UnattendedKeepsHimAndHisMail", kCron,
+     {kFresh, kSixDays, kTwelve, kThirteen},
+     {{kFresh, 1}, {kSixDays, 7}, {kTwelve, 13}},
+     {"m1.dat", "m2.dat", "m3.dat", "m4.dat"}},
+    {"OneFlaggedRecordKeepsEverySlotBlanked", kMenu,
+     {kSixDays, kFresh, kTwelve, kFlagged},
+     {{kSixDays, 7, true}, {kFresh, 1}, {kTwelve, 13, true}, {kFlagged, 1}},
+     {"m1.dat", "m5.dat"}},
+    {"UnattendedKeepsSlotsToo", kCron,
+     {kThirteen, kFlagged, kFresh},
+     {{kThirteen, 14, true}, {kFlagged, 1}, {kFresh, 1}},
+     {"m1.dat", "m4.dat", "m5.dat"}},
+    {"LowerCaseYKeepsNoSlot", kMenu,
+     {kSixDays, kLowerFlag},
+     {{kLowerFlag, 1}},
+     {"m6.dat"}},
+    {"IdleDaysWrapAndThePlayerStays", kMenu,
+     {kMaxIdle, kSixDays},
+     {{kMaxIdle, -32768}},
+     {"m7.dat"}},
+    {"EveryPlayerRemoved", kMenu,
+     {kSixDays, kTwelve},
+     {},
+     {}},
+    {"NoPlayers", kMenu, {}, {}, {}},
+};
+
+class PassTable : public ::testing::TestWithParam<PassCase> {
+ protected:
+  game_test::GameDirectory dir;
+};
+
+TEST_P(PassTable, NewPlayerFileAndMail) {
+  const PassCase& c = GetParam();
+  dir.WritePlayers(c.players);
+  for (const Player& p : c.players) dir.WriteMail(p.mail_file_no);
+  {
+    platform::FileServices files;
+    app::RunMaintenancePass(files, c.pass);
+  }
+  EXPECT_EQ(game_test::ReadFile(dir / "player.dat"), ExpectedBytes(c.expected));
+  EXPECT_EQ(dir.Mail(), c.mail_left);
+  EXPECT_EQ(game_test::Entries(dir.Root()), (std::set<std::string>{"DATA", "MAIL", "player.dat"}))
+      << "maint.tmp has become player.dat";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PassTable, ::testing::ValuesIn(kPassCases),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+class Pass : public ::testing::Test {
+ protected:
+  void Run(const app::MaintenancePass& pass) {
+    platform::FileServices files;
+    app::RunMaintenancePass(files, pass);
+  }
+  game_test::GameDirectory dir;
+};
+
+TEST_F(Pass, MissingPlayerFileBecomesAnEmptyOne) {
+  Run(kMenu);
+  EXPECT_EQ(game_test::ReadFile(dir / "player.dat"), "");
+}
+
+TEST_F(Pass, TrailingPartialRecordIsDropped) {
+  game_test::WriteFile(dir / "player.dat", game_test::Bytes({kFresh, kTwelve}) + "TAIL");  // 250 bytes: 2 records
+  Run(kCron);
+  EXPECT_EQ(game_test::ReadFile(dir / "player.dat"), ExpectedBytes({{kFresh, 1}, {kTwelve, 13}}));
+}
+
+TEST_F(Pass, StaleMaintTmpAddsNothing) {
+  dir.WritePlayers({kFresh});
+  dir.WritePlayers({kTwelve, kTwelve, kTwelve}, "maint.tmp");
+  Run(kCron);
+  EXPECT_EQ(game_test::ReadFile(dir / "player.dat"), ExpectedBytes({{kFresh, 1}}));
+  EXPECT_FALSE(game_test::fs::exists(dir / "maint.tmp"));
+}
+
+TEST_F(Pass, DeletedSlotKeepsAgingAndItsMailIsDeletedAgain) {
+  const Player blanked_before{9, 20};
+  std::string bytes;
+  const auto slot = game_test::RecordBytes(blanked_before, true);
+  bytes.append(slot.begin(), slot.end());
+  bytes += game_test::Bytes({kFlagged});
+  game_test::WriteFile(dir / "player.dat", bytes);
+  dir.WriteMail(9);  // a new player's mail under the old number goes too
+  Run(kMenu);
+  EXPECT_EQ(game_test::ReadFile(dir / "player.dat"), ExpectedBytes({{blanked_before, 21, true}, {kFlagged, 1}}));
+  EXPECT_EQ(dir.Mail(), std::set<std::string>{});
+}
+
+TEST_F(Pass, MissingMailFileIsNoError) {
+  dir.WritePlayers({kSixDays});
+  Run(kMenu);
+  EXPECT_EQ(game_test::ReadFile(dir / "player.dat"), "");
+}
+
+TEST_F(Pass, UpperCaseNamesAreTheGamesFiles) {
+  game_test::fs::rename(dir / "MAIL", dir / "Mail");
+  dir.WritePlayers({kSixDays, kFresh}, "PLAYER.DAT");
+  game_test::WriteFile(dir / "Mail" / "M2.DAT", "old mail");
+  game_test::WriteFile(dir / "Mail" / "M1.DAT", "mail");
+  Run(kMenu);
+  EXPECT_EQ(game_test::Entries(dir.Root()), (std::set<std::string>{"DATA", "Mail", "PLAYER.DAT"}))
+      << "the player file keeps its one name";
+  EXPECT_EQ(game_test::ReadFile(dir / "PLAYER.DAT"), ExpectedBytes({{kFresh, 1}}));
+  EXPECT_EQ(game_test::Entries(dir / "Mail"), std::set<std::string>{"M1.DAT"});
+}
+
+// Record numbers and the count go past the 16-bit range without losing a
+// record: the pass keeps all 40,000, each aged and in its order.
+TEST_F(Pass, FilesOf32767RecordsAndMoreLoseNoRecord) {
+  constexpr int kCount = 40000;
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(kCount) * 123);
+  for (int i = 0; i < kCount; ++i) {
+    const auto r = game_test::RecordBytes({static_cast<std::int16_t>(i - 20000), static_cast<std::int16_t>(i % 5)});
+    bytes.append(r.begin(), r.end());
+  }
+  game_test::WriteFile(dir / "player.dat", bytes);
+  Run(kCron);
+  const std::string after = game_test::ReadFile(dir / "player.dat");
+  ASSERT_EQ(after.size(), bytes.size());
+  for (int i = 0; i < kCount; ++i) {
+    const std::size_t at = static_cast<std::size_t>(i) * 123;
+    ASSERT_EQ(after.compare(at, 121, bytes, at, 121), 0) << "record " << i + 1;
+    ASSERT_EQ(static_cast<std::uint8_t>(after[at + 121]), i % 5 + 1) << "record " << i + 1;
+  }
+}
+
+}  // namespace
