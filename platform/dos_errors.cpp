@@ -18,6 +18,7 @@ int DosErrorForErrno(int error_number, Missing missing) {
     case EROFS: return dos_error::kWriteProtected;
     case ENOSPC: case EDQUOT: return dos_error::kDiskFull;
     case EMFILE: case ENFILE: return dos_error::kTooManyOpenFiles;
+    case EAGAIN: return dos_error::kSharingViolation;
     case EEXIST: return dos_error::kFileExists;
     case ENOMEDIUM: case ENXIO: case ENODEV: return dos_error::kDriveNotReady;
     default: return dos_error::kGeneralFailure;
@@ -34,6 +35,7 @@ const char* MessageForErrno(int error_number, Missing missing) {
     case EMFILE: case ENFILE: return "Too many files";
     case EIO: return "Device I/O error";
     case EEXIST: return "File already exists";
+    case EAGAIN: return "Permission denied";  // only a lock held by another program gives it
     case ENOMEDIUM: return "Disk not ready";
     case ENXIO: case ENODEV: return "Device unavailable";
     default: return "Unprintable error";

@@ -155,9 +155,10 @@ void FileServices::OpenOutput(OpenFile& file, const ResolvedPath& where) {
   }
   if (exists) {
     // The file under the name is locked before anything changes, so that a
-    // conflict leaves it as it was.
+    // conflict leaves it as it was. Replacing its contents is a write, whatever
+    // the sharing: a node that holds it, even only to read, refuses it.
     if (S_ISDIR(named.st_mode) || IsReadOnlyMode(named.st_mode)) FailWithDosError(dos_error::kAccessDenied);
-    file.named_fd = OpenWithSharingLock(calls_, file.path, O_RDWR, 0, file.exclusive);
+    file.named_fd = OpenWithSharingLock(calls_, file.path, O_RDWR, 0, /*exclusive=*/true);
     if (file.named_fd < 0 && errno != ENOENT) FailWithErrno(errno, Missing::kPath);
   }
   for (int attempt = 0; file.fd < 0; ++attempt) {

@@ -42,7 +42,11 @@ void FileServices::Kill(std::string_view name_or_pattern) {
     }
     const std::string path = JoinHostPath(where.directory, host_name);
     struct stat status {};
-    if (calls_.PathStatus(path, status) != 0 || !S_ISREG(status.st_mode)) return;
+    if (calls_.PathStatus(path, status) != 0) {
+      if (errno == ENOENT) return;  // gone since the listing
+      FailWithErrno(errno, Missing::kFile);
+    }
+    if (!S_ISREG(status.st_mode)) return;
     matches.push_back({path, status.st_mode});
   };
   if (HasWildcard(where.leaf)) {

@@ -43,7 +43,7 @@ Failure RealisticFailure(SystemCall kind) {
     case SystemCall::kPathStatus: return {EIO, nullptr, true};
     case SystemCall::kRename: return {EACCES, "Path/File access error", false};
     case SystemCall::kUnlink: return {EACCES, "Path/File access error", false};
-    case SystemCall::kLock: return {EAGAIN, nullptr, false};  // a game node holds the file
+    case SystemCall::kLock: return {EAGAIN, "Permission denied", false};  // a game node holds the file
     case SystemCall::kListDirectory: return {EIO, "Device I/O error", true};
     default: return {EIO, nullptr, true};
   }
@@ -196,10 +196,9 @@ TEST_P(EveryCallFails, FatalMessageStatusOneAndNoHalfState) {
   EXPECT_GT(FailEachCallInTurn(GetParam(), AllKindsBut(left_out)), 20) << "the runs must reach the file operations";
 }
 
-// Known fault of the pattern delete: a match whose stat fails is skipped and
-// the delete reports success, so the reset ends with status 0 and MAIL still
-// holds mail. Enable once "*.*" reports the failed stat.
-TEST(ResetFaults, DISABLED_FailedStatDuringTheMailDeleteIsNoSuccess) {
+// A match of the pattern delete whose stat fails is a failure, not a file
+// passed over: otherwise the reset would end with status 0 and mail in MAIL.
+TEST(ResetFaults, FailedStatDuringTheMailDeleteIsNoSuccess) {
   EXPECT_GT(FailEachCallInTurn(Action::kReset, {SystemCall::kPathStatus}), 5);
 }
 

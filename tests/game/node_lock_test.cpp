@@ -74,11 +74,10 @@ TEST_P(NodeHoldsPlayerFile, MaintenanceIsRefusedAndNothingChanges) {
 
 TEST_F(NodeLocks, ResetIsRefusedWhileANodeHoldsThePlayerFile) { ResetRefused("exclusive"); }
 
-// Known fault of the output mode: writing player.dat empty (ordinary sharing,
-// as the reset does) puts a new file under the name while the node still reads
-// the old one, so the delete that follows finds nothing held and the reset
-// succeeds under the node. Enable once that open is refused.
-TEST_F(NodeLocks, DISABLED_ResetIsRefusedWhileANodeReadsThePlayerFile) { ResetRefused("ordinary"); }
+// Writing player.dat empty (ordinary sharing, as the reset does) would put a
+// new file under the name while the node still reads the old one, and the
+// delete after it would find nothing held: the replacement must be refused.
+TEST_F(NodeLocks, ResetIsRefusedWhileANodeReadsThePlayerFile) { ResetRefused("ordinary"); }
 
 void NodeLocks::ResetRefused(const char* sharing) {
   NodeProcess node = Node("player.dat", sharing);
