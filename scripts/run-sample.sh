@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds ConfigTool and starts it in a ready sample game directory
-# (sample-game/ in the project, written afresh when it is missing).
+# (sample-game/ in the project; its players, mail and DATA files are written
+# afresh on every run, so a reset or a maintenance can be tried again).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset default >/dev/null
 cmake --build --preset default --target configtool make_sample_game
 game="$PWD/sample-game"
-[ -d "$game" ] || build/default/tools/make_sample_game "$game"
+build/default/tools/make_sample_game "$game" >/dev/null
 cd "$game"
 exec "$OLDPWD/build/default/app/configtool" "$@"
