@@ -111,11 +111,12 @@ TEST_F(ConfigToolInTmux, QuitLeavesTheFrameAndThePromptAtRow16) {
 }
 
 struct SignalCase {
+  const char* name;  // test names carry no backslash: ctest would split them there
   const char* key;
   const char* status;
 };
 
-void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.key; }
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 
 class SignalKeys : public ConfigToolInTmux, public ::testing::WithParamInterface<SignalCase> {};
 
@@ -128,7 +129,9 @@ TEST_P(SignalKeys, EndTheRunAndRestoreTheTerminal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SignalKeys,
-                         ::testing::Values(SignalCase{"C-c", "130\n"}, SignalCase{"C-\\", "131\n"}));
+                         ::testing::Values(SignalCase{"CtrlC", "C-c", "130\n"},
+                                           SignalCase{"CtrlBackslash", "C-\\", "131\n"}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(ConfigToolInTmux, SuspendHandsTheTerminalBackAndResumeRepaints) {
   Start();
