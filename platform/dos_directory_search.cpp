@@ -93,8 +93,10 @@ std::uint16_t DirectorySearches::Advance(std::size_t slot, std::uint32_t positio
     std::uint8_t attribute = DosAttributesOf(status, entry.host_name);
     if ((attribute & kSelectable & ~search.attribute_mask) != 0) continue;
     if (!MatchesDosPattern(search.name_pattern, entry.dos_name)) continue;
+    // A DOS directory entry has no size; the host's size of a directory means nothing to DOS.
+    std::uint32_t size = S_ISDIR(status.st_mode) ? 0 : DosFileSize(status.st_size);
     WriteState(block, search.attribute_mask, slot, search.tag, position);
-    WriteFoundEntry(block, {attribute, PackDosStamp(status.st_mtime), DosFileSize(status.st_size), entry.dos_name});
+    WriteFoundEntry(block, {attribute, PackDosStamp(status.st_mtime), size, entry.dos_name});
     return 0;
   }
   WriteState(block, search.attribute_mask, slot, search.tag, position);

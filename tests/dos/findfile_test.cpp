@@ -136,6 +136,18 @@ TEST_F(GameDirectory, EntriesShowReadOnlyHiddenDirectoryArchive) {
   EXPECT_EQ(AttributeIn(found.records["DATA"]), 0x10);
 }
 
+TEST_F(GameDirectory, DirectoryEntriesHaveNoSize) {
+  // The host gives a directory a size of its own; a DOS directory entry has none.
+  for (const char* pattern : {"*.*", "DATA\\*.*"}) {
+    Found found = SearchAll(Dos(), pattern);
+    for (const auto& [name, record] : found.records) {
+      if ((AttributeIn(record) & platform::dos_attribute::kDirectory) == 0) continue;
+      EXPECT_EQ(platform::ReadDoubleWord(Bytes(record), platform::find_data::kSizeOffset), 0u) << pattern << " " << name;
+    }
+    EXPECT_TRUE(found.records.contains(std::string(pattern) == "*.*" ? "DATA" : "..")) << pattern;
+  }
+}
+
 TEST_F(DosDrives, RecordHoldsSizeStampAndNulEndedName) {
   MakeFile("m7.dat", 1234);
   SetModified("m7.dat", {1997, 12, 25, 18, 5, 30});
