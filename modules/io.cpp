@@ -27,8 +27,13 @@ Key NextKey(Console& console) {
   return key;
 }
 
-// Shows one glyph where the cursor stands and leaves the cursor on it.
-void Redraw(Console& console, char glyph) { console.Write(std::string{glyph, kStepLeft}); }
+// Shows one glyph where the cursor stands and leaves the cursor on it. Two
+// writes: as one text, the pair would not fit in the last column and would
+// start on a new line.
+void Redraw(Console& console, char glyph) {
+  console.Write(std::string(1, glyph));
+  console.Write(std::string(1, kStepLeft));
+}
 
 // Control codes would split a stored line or move the cursor or clear the
 // screen when written; the editor takes only Backspace, Tab, Enter and Esc.

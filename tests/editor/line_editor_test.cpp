@@ -185,6 +185,75 @@ TEST_F(LineEditing, WritesInTheCurrentColoursAndKeepsThem) {
   EXPECT_EQ(console.Screen().CurrentAttribute(), 0x1F);
 }
 
+// The screen while the editor waits for the next key, before the finish
+// rewrites the field: what Delete, Backspace and typing wrote themselves.
+struct MidEditCase {
+  const char* name;
+  std::string text;
+  std::int16_t maximum;
+  std::vector<Key> keys;     // no key that ends the edit
+  std::string shown_row;     // the screen from the start column
+  int cursor_column;
+};
+
+void PrintTo(const MidEditCase& c, std::ostream* os) { *os << c.name; }
+
+class LineEditorWhileEditing : public LineEditing, public ::testing::WithParamInterface<MidEditCase> {};
+
+TEST_P(LineEditorWhileEditing, ScreenAndCursorBeforeTheNextKey) {
+  const MidEditCase& c = GetParam();
+  for (const Key& key : c.keys) device.Type(key);
+  std::string text = c.text;
+  std::int16_t exit_key = 0;
+  EXPECT_THROW(Edit(text, c.maximum, exit_key), platform::ScriptExhausted);
+  const platform::ScreenModel& s = console.Screen();
+  EXPECT_EQ(test_support::RowText(s, kRow, kColumn, static_cast<int>(c.shown_row.size())), c.shown_row);
+  EXPECT_EQ(s.Row(), kRow);
+  EXPECT_EQ(s.Column(), c.cursor_column);
+  EXPECT_TRUE(s.CursorVisible());
+  EXPECT_EQ(text, c.text) << "nothing is written back before the edit ends";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineEditorWhileEditing,
+    ::testing::Values(
+        MidEditCase{"StartShowsTheTextWithTheCursorOnItsFirstCharacter", "abc", 5, {}, "abc.", kColumn},
+        MidEditCase{"DeleteAtTheLastCharacterBlanksItsCell", "abc", 5, {kRight, kRight, kDel}, "ab .", kColumn + 2},
+        MidEditCase{"DeleteInTheMiddleShiftsTheRestAndBlanksTheOldEnd", "abcd", 5, {kRight, kDel}, "acd .",
+                    kColumn + 1},
+        MidEditCase{"BackspaceInTheMiddleShiftsTheRestAndBlanksTheOldEnd", "abcd", 5, {kRight, kRight, kBack},
+                    "acd .", kColumn + 1},
+        MidEditCase{"InsertShowsTheShiftedRest", "bc", 5, {kIns, "a"}, "abc.", kColumn + 1},
+        MidEditCase{"OverwriteShowsTheNewCharacter", "bc", 5, {"a"}, "ac.", kColumn + 1},
+        MidEditCase{"PositionPastTheMaximumShowsASpace", "", 2, {"1", "2", "3"}, "12 .", kColumn + 2}),
+    CaseName<::testing::TestParamInfo<MidEditCase>>);
+
+// A field that ends at the last column: the cell under the cursor is redrawn
+// there and the cursor steps back onto it, on the field's own row.
+TEST_F(LineEditing, FieldEndingAtTheLastColumnStaysOnItsRow) {
+  console.SetColors(15, 1);
+  for (int row : {kRow, kRow + 1}) {
+    console.Locate(row, 1);
+    console.Write(std::string(79, '.'));
+  }
+  device.TypeAt(1, "a");
+  device.TypeAt(2, "b");
+  device.TypeAt(3, kEnter);
+  console.Locate(kRow, 78);
+  std::string text;
+  std::int16_t maximum = 2;
+  std::int16_t exit_key = 0;
+  modules::EditLine(console, text, maximum, exit_key);
+  EXPECT_EQ(text, "ab");
+  ASSERT_FALSE(device.shown.empty());
+  const platform::ScreenModel& before_enter = device.shown.back();
+  EXPECT_EQ(before_enter.Row(), kRow);
+  EXPECT_EQ(before_enter.Column(), 80);
+  EXPECT_EQ(test_support::RowText(console.Screen(), kRow, 78, 3), "ab ");
+  EXPECT_EQ(test_support::RowText(console.Screen(), kRow + 1, 1, 79), std::string(79, '.'))
+      << "nothing spills onto the next row";
+}
+
 TEST_F(LineEditing, WaitsForAKeyWithoutReturning) {
   std::string text = "ab";
   std::int16_t exit_key = 0;
