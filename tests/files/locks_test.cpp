@@ -134,6 +134,20 @@ TEST_F(FilesFixture, FileANodeCreatesWhileOutputIsWrittenIsNotReplaced) {
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"node1.cfg"});
 }
 
+// The same with ordinary sharing and a node that only reads the file it
+// created: replacing it is a write all the same, as at the open.
+TEST_F(FilesFixture, FileANodeCreatesAndReadsWhileOutputIsWrittenIsNotReplaced) {
+  files.Open("dh.dat", 1, FileMode::kOutput, Sharing::kOrdinary);
+  dir.Write("dh.dat", "the node's");
+  NodeProcess node(NODE_STANDIN, dir / "dh.dat", "ordinary");
+  ASSERT_EQ(node.Answer(), "locked");
+  EXPECT_EQ(FatalMessage([&] { files.Close(1); }), "Permission denied");
+  files.CloseAll();
+  EXPECT_EQ(dir.Read("dh.dat"), "the node's");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"dh.dat"});
+  EXPECT_EQ(node.Release(), 0);
+}
+
 TEST_F(FilesFixture, TwoOpensInOneProcessConflictToo) {
   platform::FileServices other(calls, dir.Path());
   files.Open("player.dat", 1, FileMode::kRecord, Sharing::kExclusive, 123);
