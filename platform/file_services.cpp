@@ -265,11 +265,11 @@ void FileServices::PutInPlace(OpenFile& file) {
   if (SyncRetrying(calls_, file.fd) != 0) FailWithErrno(errno, Missing::kFile);
   if (file.named_fd < 0) {
     // Someone may have created the name meanwhile: it is held to the same
-    // rule as a file that was there at the open.
+    // rule as a file that was there at the open (a write lock, whatever the sharing).
     struct stat named {};
     if (calls_.PathStatus(file.path, named) == 0) {
       if (IsReadOnlyMode(named.st_mode)) FailWithDosError(dos_error::kAccessDenied);
-      file.named_fd = OpenWithSharingLock(calls_, file.path, O_RDWR, 0, file.exclusive);
+      file.named_fd = OpenWithSharingLock(calls_, file.path, O_RDWR, 0, /*exclusive=*/true);
       if (file.named_fd < 0 && errno != ENOENT) FailWithErrno(errno, Missing::kPath);
     }
   }

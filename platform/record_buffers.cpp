@@ -18,6 +18,12 @@ int RecordBuffers::Read(SystemCalls& calls, int fd, off_t offset, std::span<std:
   const bool inside = offset >= window_offset_ && offset + static_cast<off_t>(buffer.size()) <= window_end;
   if (!inside) {
     window_.resize(std::max(kSize, buffer.size()));
+    // The window is read from the disk: records written but still gathered in
+    // its range go out first, or the window would hold their older bytes.
+    if (!run_.empty() && Overlap(offset, window_.size(), run_offset_, run_.size()) && Flush(calls, fd) != 0) {
+      window_.clear();
+      return -1;
+    }
     const ssize_t got = ReadCompletely(calls, fd, window_.data(), window_.size(), offset);
     if (got < 0) {
       window_.clear();

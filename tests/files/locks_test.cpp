@@ -122,17 +122,36 @@ TEST_F(FilesFixture, OutputPutInPlaceIsHeldUntilClosedThenFree) {
   EXPECT_EQ(node.Answer(), "locked");
 }
 
-TEST_F(FilesFixture, FileANodeCreatesWhileOutputIsWrittenIsNotReplaced) {
-  files.Open("node1.cfg", 1, FileMode::kOutput, Sharing::kExclusive);
+// A node creates the name while the output is written and holds it, even
+// only to read: replacing it is a write all the same, as at the open.
+struct NodeCreatesCase {
+  const char* label;
+  Sharing sharing;
+  const char* node_sharing;
+};
+
+void PrintTo(const NodeCreatesCase& c, std::ostream* os) { *os << c.label; }
+
+class NodeCreatesTheFile : public FilesFixture, public ::testing::WithParamInterface<NodeCreatesCase> {};
+
+TEST_P(NodeCreatesTheFile, WhileOutputIsWrittenItIsNotReplaced) {
+  const NodeCreatesCase& c = GetParam();
+  files.Open("node1.cfg", 1, FileMode::kOutput, c.sharing);
   files.WriteLine(1, "ours");
   dir.Write("node1.cfg", "the node's");
-  NodeProcess node(NODE_STANDIN, dir / "node1.cfg", "exclusive");
+  NodeProcess node(NODE_STANDIN, dir / "node1.cfg", c.node_sharing);
   ASSERT_EQ(node.Answer(), "locked");
   EXPECT_EQ(FatalMessage([&] { files.Close(1); }), "Permission denied");
   files.CloseAll();
   EXPECT_EQ(dir.Read("node1.cfg"), "the node's");
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"node1.cfg"});
+  EXPECT_EQ(node.Release(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NodeCreatesTheFile,
+    ::testing::Values(NodeCreatesCase{"exclusive output, exclusive node", Sharing::kExclusive, "exclusive"},
+                      NodeCreatesCase{"ordinary output, ordinary node", Sharing::kOrdinary, "ordinary"}));
 
 TEST_F(FilesFixture, TwoOpensInOneProcessConflictToo) {
   platform::FileServices other(calls, dir.Path());

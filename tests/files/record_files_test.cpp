@@ -183,6 +183,20 @@ TEST_F(RecordFiles, ExclusiveFileReadsBackWhatWasWritten) {
   EXPECT_EQ(files.Length(1), 615);
 }
 
+// A record written but not yet on disk, then a read elsewhere that fills the
+// read-ahead from the disk over the written record's place: reading that
+// record must give what was written, not the disk's older bytes.
+TEST_F(RecordFiles, ExclusiveFileReadsBackARecordWrittenBeforeTheReadAhead) {
+  dir.Write("player.dat", AsText(Filled(123, 1)) + AsText(Filled(123, 2)) + AsText(Filled(123, 3)));
+  files.Open("player.dat", 1, FileMode::kRecord, Sharing::kExclusive, 123);
+  files.PutRecord(1, 2, Filled(123, 50));
+  EXPECT_EQ(Get(1, 1), Filled(123, 1));
+  EXPECT_EQ(Get(1, 2), Filled(123, 50));
+  EXPECT_EQ(Get(1, 3), Filled(123, 3));
+  files.Close(1);
+  EXPECT_EQ(dir.Read("player.dat"), AsText(Filled(123, 1)) + AsText(Filled(123, 50)) + AsText(Filled(123, 3)));
+}
+
 TEST_F(RecordFiles, OrdinaryFileWritesEachRecordAtOnce) {
   files.Open("shared.dat", 1, FileMode::kRecord, Sharing::kOrdinary, 4);
   files.PutRecord(1, 1, Bytes{'a', 'b', 'c', 'd'});

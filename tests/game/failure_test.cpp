@@ -34,6 +34,7 @@ struct FailureCase {
   std::function<void(const GameDirectory&)> spoil;
   const char* message;
   std::function<void(const GameDirectory&)> check;
+  const char* left_in = "";  // the sub-directory the run ends in ("" the game directory)
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -85,7 +86,8 @@ const FailureCase kCases[] = {
        EXPECT_EQ(Players(dir), kNewPlayers);
        EXPECT_EQ(dir.Mail().size(), 3u);
        EXPECT_TRUE(fs::exists(dir / "DATA" / "dh.dat"));
-     }},
+     },
+     "MAIL"},
     {"ResetWithReadOnlyPlayerFileChangesNothing", Action::kReset,
      [](const GameDirectory& dir) { MakeReadOnly(dir / "player.dat"); }, "Path/File access error",
      [](const GameDirectory& dir) {
@@ -110,7 +112,8 @@ const FailureCase kCases[] = {
      [](const GameDirectory& dir) {
        EXPECT_EQ(dir.Mail(), (std::set<std::string>{"m1.dat", "m2.dat", "m3.dat", "temp.dat"}));
        EXPECT_TRUE(fs::exists(dir / "DATA" / "dh.dat"));
-     }},
+     },
+     "MAIL"},
 };
 
 class Failures : public ::testing::TestWithParam<FailureCase> {
@@ -144,6 +147,9 @@ TEST_P(Failures, EndWithTheMessageAndStatusOne) {
     EXPECT_EQ(status, 0);
   }
   c.check(dir);
+  // A failure leaves the current directory where the run was when it happened.
+  const fs::path game = fs::current_path();
+  EXPECT_EQ(fs::path(files.CurrentDirectory()), *c.left_in ? game / c.left_in : game);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Failures, ::testing::ValuesIn(kCases),
