@@ -57,8 +57,8 @@ int main(int argc, char** argv) {
                stderr);
     return 2;
   }
-  platform::FileServices files;
   try {
+    platform::FileServices files;
     if (!on_terminal) {
       platform::PlainLinesDevice device;
       platform::Console console(device);

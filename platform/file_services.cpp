@@ -49,7 +49,9 @@ namespace {
 std::string ProcessDirectory() {
   std::vector<char> buffer(4096);
   while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) return "/";
+    // A game directory that has been deleted under the shell is no place to
+    // work in, and no other directory may stand in for it.
+    if (errno != ERANGE) FailWithErrno(errno, Missing::kPath);
     buffer.resize(buffer.size() * 2);
   }
   return buffer.data();

@@ -80,3 +80,27 @@ TEST_F(FilesFixture, RelativeNamesFollowTheCurrentDirectory) {
 
 }  // namespace
 }  // namespace files_test
+
+namespace files_test {
+namespace {
+
+// Started in a game directory that was deleted under the shell, the services
+// must refuse to work rather than fall back on some other directory.
+TEST(StartingDirectory, ADeletedWorkingDirectoryIsRefused) {
+  TempDirectory dir;
+  dir.MakeDirectory("game");
+  const std::string previous = std::filesystem::current_path().string();
+  ASSERT_EQ(::chdir((dir / "game").c_str()), 0);
+  ASSERT_EQ(::rmdir((dir / "game").c_str()), 0);
+  std::string message;
+  try {
+    platform::FileServices files;
+  } catch (const platform::FatalError& error) {
+    message = error.Message();
+  }
+  ASSERT_EQ(::chdir(previous.c_str()), 0);
+  EXPECT_EQ(message, "Path not found");
+}
+
+}  // namespace
+}  // namespace files_test
