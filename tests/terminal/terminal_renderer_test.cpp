@@ -80,6 +80,8 @@ struct ColourCase {
   const char* sgr;  // from 7 on 0
 };
 
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.foreground << " on " << c.background; }
+
 class Colours : public Renderer, public ::testing::WithParamInterface<ColourCase> {};
 
 TEST_P(Colours, PcColoursMapToAnsiColours) {
@@ -146,6 +148,10 @@ struct FarewellCase {
   int terminal_rows;
   const char* position;
 };
+
+void PrintTo(const FarewellCase& c, std::ostream* os) {
+  *os << "cursor at " << c.row << "," << c.column << " of " << c.terminal_rows << " rows";
+}
 
 class Farewell : public ::testing::TestWithParam<FarewellCase> {};
 
