@@ -95,7 +95,10 @@ bool TerminalRenderer::CheaperToRepaint(const ScreenModel& screen, int row, int 
 
 std::string TerminalRenderer::Frame(const ScreenModel& screen) {
   std::string out;
-  if (!valid_) out += "\x1b[0m\x1b[2J";
+  // A full repaint also follows a suspension, whose farewell gave the cursor
+  // its usual shape back.
+  const bool repaint = !valid_;
+  if (repaint) out += "\x1b[0m\x1b[2J";
   if (!screen.CursorVisible() && cursor_shown_ != false) {
     out += "\x1b[?25l";
     cursor_shown_ = false;
@@ -119,7 +122,7 @@ std::string TerminalRenderer::Frame(const ScreenModel& screen) {
   valid_ = true;
   if (screen.CursorVisible()) {
     MoveTo(out, screen.Row(), screen.Column());
-    if (!shape_changed_) {
+    if (!shape_changed_ || repaint) {
       out += linux_console_ ? kLinuxUnderlineCursor : kUnderlineCursor;
       shape_changed_ = true;
     }

@@ -64,6 +64,25 @@ TEST_F(Menu, DownWrapsAndOtherKeysChangeNothing) {
   EXPECT_EQ(HighlightedRow(), 11);
 }
 
+TEST_F(Menu, IgnoredKeysLeaveTheScreenAsItWas) {
+  device.Type({ExtendedKey(scan::kDown)});
+  EXPECT_THROW(Run(), platform::ScriptExhausted);
+  const platform::ScreenModel before = console.Screen();
+
+  platform::VirtualConsoleDevice other_device;
+  platform::Console other{other_device};
+  other_device.Type({ExtendedKey(scan::kDown), "x", " ", platform::kEscKey, platform::kTabKey, "\n",
+                     platform::kBackspaceKey, ExtendedKey(scan::kLeft), ExtendedKey(scan::kRight),
+                     ExtendedKey(scan::kHome), ExtendedKey(scan::kF1), ExtendedKey(scan::kPageDown),
+                     std::string(1, '\0')});
+  EXPECT_THROW(app::RunConfigTool("", other, files), platform::ScriptExhausted);
+  for (int row = 1; row <= 25; ++row)
+    for (int column = 1; column <= 80; ++column)
+      ASSERT_EQ(other.Screen().At(row, column), before.At(row, column)) << row << "," << column;
+  EXPECT_EQ(other.Screen().Row(), before.Row());
+  EXPECT_EQ(other.Screen().Column(), before.Column());
+}
+
 TEST_F(Menu, IdleMenuSleepsInsteadOfPolling) {
   device.TypeAt(600, ExtendedKey(scan::kUp));
   device.TypeAt(600, kEnterKey);

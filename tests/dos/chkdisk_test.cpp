@@ -96,6 +96,8 @@ struct CurrentDriveCase {
   const char* root;
 };
 
+void PrintTo(const CurrentDriveCase& c, std::ostream* os) { *os << "drive " << c.current; }
+
 class CurrentDrive : public DosDrives, public ::testing::WithParamInterface<CurrentDriveCase> {};
 
 TEST_P(CurrentDrive, NamesTheRootOfTheCurrentDrive) {

@@ -99,6 +99,11 @@ struct StampCase {
   const char* stamp;
 };
 
+void PrintTo(const StampCase& c, std::ostream* os) {
+  const LocalTime& t = c.modified;
+  *os << t.year << "-" << t.month << "-" << t.day << " " << t.hour << ":" << t.minute << ":" << t.second;
+}
+
 class ListingStamps : public DirectoryListing, public ::testing::WithParamInterface<StampCase> {};
 
 TEST_P(ListingStamps, ShowMonthDayYearSince1900AndHourMinute) {

@@ -24,6 +24,14 @@ struct StampCase {
   int year, month, day, hour, minute, second;  // as DOS keeps them
 };
 
+void PrintTo(const StampCase& c, std::ostream* os) {
+  std::tm local{};
+  localtime_r(&c.modified, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  *os << text;
+}
+
 class PackedStamps : public ::testing::TestWithParam<StampCase> {};
 
 TEST_P(PackedStamps, PackLocalTimeAndClampToTheDosYears) {

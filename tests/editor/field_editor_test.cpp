@@ -124,6 +124,8 @@ struct BadColours {
   const char* message;
 };
 
+void PrintTo(const BadColours& c, std::ostream* os) { *os << c.name; }
+
 class FieldColours : public FieldEditor, public ::testing::WithParamInterface<BadColours> {};
 
 TEST_P(FieldColours, OutOfRangeIsFatalInModuleIO) {

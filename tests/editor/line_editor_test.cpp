@@ -123,6 +123,8 @@ struct EndingKeyCase {
   std::uint8_t scan_code;
 };
 
+void PrintTo(const EndingKeyCase& c, std::ostream* os) { *os << c.name; }
+
 class UnhandledExtendedKey : public LineEditing, public ::testing::WithParamInterface<EndingKeyCase> {};
 
 TEST_P(UnhandledExtendedKey, EndsTheEditWithItsScanCodeAndAccepts) {

@@ -25,6 +25,10 @@ struct MappingCase {
   int dos_error;
 };
 
+void PrintTo(const MappingCase& c, std::ostream* os) {
+  *os << "errno " << c.error_number << (c.missing == Missing::kPath ? " for a path" : " for a file");
+}
+
 class ErrnoMapping : public ::testing::TestWithParam<MappingCase> {};
 
 TEST_P(ErrnoMapping, GivesMessageAndExtendedError) {

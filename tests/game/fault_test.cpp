@@ -188,6 +188,12 @@ std::vector<SystemCall> AllKindsBut(std::optional<SystemCall> left_out) {
   return kinds;
 }
 
+void PrintTo(Action action, std::ostream* os) {
+  *os << (action == Action::kMenuMaintenance         ? "menu maintenance"
+          : action == Action::kUnattendedMaintenance ? "unattended maintenance"
+                                                     : "reset");
+}
+
 class EveryCallFails : public ::testing::TestWithParam<Action> {};
 
 TEST_P(EveryCallFails, FatalMessageStatusOneAndNoHalfState) {

@@ -18,6 +18,8 @@ struct WriteCase {
   int expect_row, expect_column;
 };
 
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+
 class WriteRules : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(WriteRules, CursorEndsWhereThePcConsoleLeavesIt) {

@@ -37,6 +37,10 @@ struct GlyphCase {
   char32_t unicode;
 };
 
+void PrintTo(const GlyphCase& c, std::ostream* os) {
+  *os << std::hex << std::uppercase << "code " << int(c.code) << "h is U+" << std::uint32_t(c.unicode);
+}
+
 class KnownGlyphs : public ::testing::TestWithParam<GlyphCase> {};
 
 TEST_P(KnownGlyphs, ShowTheirPcPicture) { EXPECT_EQ(Cp437ToUnicode(GetParam().code), GetParam().unicode); }
@@ -60,6 +64,8 @@ struct CodesetCase {
   const char* codeset;
   platform::GlyphEncoding encoding;
 };
+
+void PrintTo(const CodesetCase& c, std::ostream* os) { *os << '"' << c.codeset << '"'; }
 
 class Codesets : public ::testing::TestWithParam<CodesetCase> {};
 

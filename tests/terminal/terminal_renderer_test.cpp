@@ -80,6 +80,8 @@ struct ColourCase {
   const char* sgr;  // from 7 on 0
 };
 
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.foreground << " on " << c.background; }
+
 class Colours : public Renderer, public ::testing::WithParamInterface<ColourCase> {};
 
 TEST_P(Colours, PcColoursMapToAnsiColours) {
@@ -132,6 +134,18 @@ TEST_F(Renderer, InvalidateRepaintsEverything) {
   EXPECT_EQ(std::count(frame.begin(), frame.end(), ' '), 80 * 25);
 }
 
+// A suspension hands the terminal back with its usual cursor (the farewell);
+// the repaint on resume must make the cursor an underline again.
+TEST_F(Renderer, RepaintAfterInvalidateSetsTheUnderlineCursorAgain) {
+  screen.Locate(20, 5);
+  screen.ShowCursor();
+  renderer.Frame(screen);
+  ASSERT_NE(renderer.Farewell(screen, 25).find("\x1b[0 q"), std::string::npos);
+  renderer.Invalidate();
+  const std::string frame = renderer.Frame(screen);
+  EXPECT_NE(frame.find("\x1b[20;5H\x1b[3 q\x1b[?25h"), std::string::npos) << frame.substr(frame.size() - 30);
+}
+
 TEST_F(Renderer, RawCodePage437BytesWhereTheTerminalSpeaksIt) {
   TerminalRenderer raw(GlyphEncoding::kCp437);
   raw.Frame(screen);
@@ -146,6 +160,10 @@ struct FarewellCase {
   int terminal_rows;
   const char* position;
 };
+
+void PrintTo(const FarewellCase& c, std::ostream* os) {
+  *os << "cursor at " << c.row << "," << c.column << " of " << c.terminal_rows << " rows";
+}
 
 class Farewell : public ::testing::TestWithParam<FarewellCase> {};
 
