@@ -26,19 +26,16 @@ void ScreenModel::Locate(int row, int column) {
   if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns) IllegalFunctionCall();
   row_ = row;
   column_ = column;
-  Touch();
 }
 
 void ScreenModel::LocateColumn(int column) { Locate(row_, column); }
 
 void ScreenModel::ShowCursor() {
   cursor_visible_ = true;
-  Touch();
 }
 
 void ScreenModel::HideCursor() {
   cursor_visible_ = false;
-  Touch();
 }
 
 void ScreenModel::Write(std::string_view text) {
@@ -53,7 +50,6 @@ void ScreenModel::Write(std::string_view text) {
         PutGlyph(code);
     }
   }
-  Touch();
 }
 
 void ScreenModel::PutGlyph(std::uint8_t glyph) {
@@ -98,7 +94,6 @@ void ScreenModel::LineEnd() {
   } else {
     ++row_;
   }
-  Touch();
 }
 
 void ScreenModel::ScrollUp() {
@@ -111,7 +106,6 @@ void ScreenModel::Clear() {
   cells_.fill(Cell{' ', attribute_});
   row_ = 1;
   column_ = 1;
-  Touch();
 }
 
 int ScreenModel::TakeBells() { return std::exchange(bells_, 0); }

@@ -57,15 +57,11 @@ class ScreenModel {
   // Bells rung by code 7 since the last call; the console sounds them.
   int TakeBells();
 
-  // Every time a cell changes this grows; the terminal skips unchanged frames.
-  std::uint64_t Generation() const { return generation_; }
-
  private:
   static std::size_t Index(int row, int column);
   void PutGlyph(std::uint8_t glyph);
   void Control(std::uint8_t code);
   void ScrollUp();
-  void Touch() { ++generation_; }
 
   std::array<Cell, kScreenRows * kScreenColumns> cells_;
   int row_ = 1;
@@ -73,7 +69,6 @@ class ScreenModel {
   bool cursor_visible_ = false;
   std::uint8_t attribute_ = 0x07;
   int bells_ = 0;
-  std::uint64_t generation_ = 0;
 };
 
 }  // namespace platform
