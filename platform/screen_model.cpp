@@ -30,13 +30,9 @@ void ScreenModel::Locate(int row, int column) {
 
 void ScreenModel::LocateColumn(int column) { Locate(row_, column); }
 
-void ScreenModel::ShowCursor() {
-  cursor_visible_ = true;
-}
+void ScreenModel::ShowCursor() { cursor_visible_ = true; }
 
-void ScreenModel::HideCursor() {
-  cursor_visible_ = false;
-}
+void ScreenModel::HideCursor() { cursor_visible_ = false; }
 
 void ScreenModel::Write(std::string_view text) {
   if (column_ != 1 && static_cast<int>(text.size()) > kScreenColumns + 1 - column_) LineEnd();
