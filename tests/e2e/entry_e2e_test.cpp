@@ -29,7 +29,9 @@ INSTANTIATE_TEST_SUITE_P(Table, InformationSwitches,
 
 TEST(Entry, InteractiveConsoleRefusesWithoutATerminal) {
   e2e::TemporaryDirectory directory("refuse");
-  const e2e::ProcessResult result = e2e::RunProcess({CONFIGTOOL_BINARY}, "\r", directory.Path());
+  // More input than a pipe holds: the refusal comes before any of it is read.
+  const std::string keys(256 * 1024, '\r');
+  const e2e::ProcessResult result = e2e::RunProcess({CONFIGTOOL_BINARY}, keys, directory.Path());
   EXPECT_NE(result.status, 0);
   EXPECT_EQ(result.output, "");  // the message goes to standard error
 }

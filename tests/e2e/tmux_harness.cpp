@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -176,6 +177,7 @@ ProcessResult RunProcess(const std::vector<std::string>& arguments, std::string_
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
+    signal(SIGPIPE, SIG_DFL);  // the program runs with the default, whatever the test set
     dup2(to_child[0], STDIN_FILENO);
     dup2(from_child[1], STDOUT_FILENO);
     for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1]}) close(fd);
@@ -188,6 +190,9 @@ ProcessResult RunProcess(const std::vector<std::string>& arguments, std::string_
   }
   close(to_child[0]);
   close(from_child[1]);
+  // A program that ends before it has read its input must not take the test
+  // down with SIGPIPE: the write fails instead and the feeding stops.
+  signal(SIGPIPE, SIG_IGN);
   std::thread feeder([&] {
     std::size_t done = 0;
     while (done < input.size()) {
