@@ -7,6 +7,7 @@
 #include "app/actions.h"
 #include "app/delete_even_if_missing.h"
 #include "app/player_record.h"
+#include "app/screen_drawing.h"
 #include "platform/dos_errors.h"
 
 namespace app {
@@ -76,13 +77,10 @@ void RunFromMenu(Program& program) {
   c.WaitSecondsOrKey(1);
   RunMaintenancePass(program.files, kInteractivePass);
   DeleteDh(program.files);
-  c.Locate(19, 28);
-  c.WriteLine("Maintenance complete...");
+  WriteLineAt(c, 19, 28, "Maintenance complete...");
   c.WaitSecondsOrKey(1);
-  c.Locate(18, 18);
-  c.WriteLine(std::string(47, ' '));
-  c.Locate(19, 28);
-  c.WriteLine(std::string(25, ' '));
+  WriteLineAt(c, 18, 18, Repeat(' ', 47));
+  WriteLineAt(c, 19, 28, Repeat(' ', 25));
 }
 
 [[noreturn]] void RunUnattended(Program& program) {

@@ -4,6 +4,7 @@
 
 #include "app/actions.h"
 #include "app/delete_even_if_missing.h"
+#include "app/screen_drawing.h"
 #include "platform/keys.h"
 
 namespace app {
@@ -40,8 +41,7 @@ bool AskYesOrNo(platform::Console& c) {
 
 void ShowQuestion(platform::Console& c) {
   c.SetColors(12, 0);
-  c.Locate(18, 24);
-  c.WriteLine("WARNING!  ALL DATA WILL BE LOST!");
+  WriteLineAt(c, 18, 24, "WARNING!  ALL DATA WILL BE LOST!");
   c.SetColors(15, 0);
   c.Locate(19, 23);
   c.Write("Reset & Delete current game? (");
@@ -80,10 +80,8 @@ void GameReset(Program& program) {
     c.WriteLine("No");
   }
   c.WaitSecondsOrKey(1);
-  c.Locate(18, 1);
-  c.WriteLine(std::string(68, ' '));
-  c.Locate(19, 1);
-  c.WriteLine(std::string(68, ' '));
+  WriteLineAt(c, 18, 1, Repeat(' ', 68));
+  WriteLineAt(c, 19, 1, Repeat(' ', 68));
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/screen_drawing.h"
 #include "platform/box_glyphs.h"
 
 namespace app {
@@ -9,14 +10,7 @@ namespace {
 
 using namespace platform::box;
 
-std::string Repeat(char glyph, int count) { return std::string(static_cast<std::size_t>(count), glyph); }
-
 std::string ItemText(int row) { return std::string(kMenuItems[static_cast<std::size_t>(row - kFirstMenuRow)]); }
-
-void At(platform::Console& c, int row, int column, const std::string& text) {
-  c.Locate(row, column);
-  c.WriteLine(text);
-}
 
 }  // namespace
 
@@ -27,13 +21,13 @@ void DrawMainScreen(Program& program) {
 
   // Title bar, then its shadow edges.
   c.SetColors(9, 1);
-  At(c, 1, 16, kDoubleTopLeft + Repeat(kDoubleHorizontal, 46));
-  At(c, 2, 16, std::string(1, kVertical));
-  At(c, 3, 16, std::string{kDoubleBottomLeft, kDoubleHorizontal});
+  WriteLineAt(c, 1, 16, kDoubleTopLeft + Repeat(kDoubleHorizontal, 46));
+  WriteLineAt(c, 2, 16, std::string(1, kVertical));
+  WriteLineAt(c, 3, 16, std::string{kDoubleBottomLeft, kDoubleHorizontal});
   c.SetColors(0, 1);
-  At(c, 1, 63, std::string(1, kDoubleTopRight));
-  At(c, 2, 17, Repeat(' ', 46) + kVertical);
-  At(c, 3, 17, Repeat(kDoubleHorizontal, 46) + kDoubleBottomRight);
+  WriteLineAt(c, 1, 63, std::string(1, kDoubleTopRight));
+  WriteLineAt(c, 2, 17, Repeat(' ', 46) + kVertical);
+  WriteLineAt(c, 3, 17, Repeat(kDoubleHorizontal, 46) + kDoubleBottomRight);
   c.SetColors(11, 1);
   c.Locate(2, 24);
   c.Write(kNotice);
@@ -42,24 +36,24 @@ void DrawMainScreen(Program& program) {
   c.SetColors(9, 1);
   const std::string bar = Repeat(kHorizontal, 28);
   const std::string blank = kVertical + Repeat(' ', 28) + kVertical;
-  At(c, 8, 25, kTopLeft + bar + kTopRight);
-  At(c, 9, 25, blank);
-  At(c, 10, 25, kTeeRight + bar + kTeeLeft);
-  for (int row = 11; row <= 15; ++row) At(c, row, 25, blank);
-  At(c, 16, 25, kBottomLeft + bar + kBottomRight);
+  WriteLineAt(c, 8, 25, kTopLeft + bar + kTopRight);
+  WriteLineAt(c, 9, 25, blank);
+  WriteLineAt(c, 10, 25, kTeeRight + bar + kTeeLeft);
+  for (int row = 11; row <= 15; ++row) WriteLineAt(c, row, 25, blank);
+  WriteLineAt(c, 16, 25, kBottomLeft + bar + kBottomRight);
   c.SetColors(0, 1);
-  At(c, 8, 54, std::string(1, kTopRight));
-  At(c, 9, 54, std::string(1, kVertical));
-  At(c, 10, 54, std::string(1, kTeeLeft));
-  for (int row = 11; row <= 15; ++row) At(c, row, 54, std::string(1, kVertical));
-  At(c, 16, 26, bar + kBottomRight);
+  WriteLineAt(c, 8, 54, std::string(1, kTopRight));
+  WriteLineAt(c, 9, 54, std::string(1, kVertical));
+  WriteLineAt(c, 10, 54, std::string(1, kTeeLeft));
+  for (int row = 11; row <= 15; ++row) WriteLineAt(c, row, 54, std::string(1, kVertical));
+  WriteLineAt(c, 16, 26, bar + kBottomRight);
 
   c.SetColors(11, 1);
-  At(c, 9, 30, "Brimox Configuration");
+  WriteLineAt(c, 9, 30, "Brimox Configuration");
   c.SetColors(15, 1);
-  for (int row = kFirstMenuRow; row <= kLastMenuRow; ++row) At(c, row, kMenuColumn, ItemText(row));
+  for (int row = kFirstMenuRow; row <= kLastMenuRow; ++row) WriteLineAt(c, row, kMenuColumn, ItemText(row));
   c.SetColors(11, 3);
-  At(c, kFirstMenuRow, kMenuColumn, ItemText(kFirstMenuRow));
+  WriteLineAt(c, kFirstMenuRow, kMenuColumn, ItemText(kFirstMenuRow));
   program.selected_row = kFirstMenuRow;
 }
 
@@ -67,9 +61,9 @@ void MenuHighlight(Program& program) {
   platform::Console& c = program.console;
   c.SetColors(15, 1);
   if (program.previous_row >= kFirstMenuRow && program.previous_row <= kLastMenuRow)
-    At(c, program.previous_row, kMenuColumn, ItemText(program.previous_row));
+    WriteLineAt(c, program.previous_row, kMenuColumn, ItemText(program.previous_row));
   c.SetColors(11, 3);
-  At(c, program.selected_row, kMenuColumn, ItemText(program.selected_row));
+  WriteLineAt(c, program.selected_row, kMenuColumn, ItemText(program.selected_row));
   program.choice = static_cast<std::int16_t>(program.selected_row - 10);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/actions.h"
 #include "app/main_screen.h"
+#include "app/screen_drawing.h"
 #include "modules/io.h"
 #include "platform/box_glyphs.h"
 #include "platform/number_text.h"
@@ -25,13 +26,6 @@ constexpr int kClosingRow = 20;
 
 constexpr std::int16_t kNodeTextMaximum = 2;
 constexpr std::int16_t kAnswerMaximum = 60;
-
-std::string Repeat(char glyph, int count) { return std::string(static_cast<std::size_t>(count), glyph); }
-
-void WriteLineAt(Console& c, int row, int column, const std::string& text) {
-  c.Locate(row, column);
-  c.WriteLine(text);
-}
 
 void DrawPanel(Console& c) {
   c.SetColors(9, 1);
