@@ -12,6 +12,7 @@
 #include "platform/fatal_error.h"
 #include "platform/file_services.h"
 #include "platform/plain_lines_device.h"
+#include "platform/standard_streams.h"
 #include "platform/terminal_device.h"
 
 namespace {
@@ -38,6 +39,8 @@ int Run(std::string_view tail, platform::Console& console, platform::FileService
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First of all, before any file is opened.
+  if (platform::OpenClosedStandardStreams() != 0) return 1;
   const std::string tail = app::CommandTail(argc, argv);
   switch (app::InformationSwitchOf(tail)) {
     case app::InformationSwitch::kHelp:

@@ -12,13 +12,12 @@ namespace {
 // A path that keeps being replaced under us is given up after this many tries.
 constexpr int kReopenAttempts = 64;
 
-// 1 where the path names the open file, 0 where it names another or none,
-// -1 with errno where that cannot be told.
-int SameFile(SystemCalls& calls, int fd, const std::string& path) {
-  struct stat opened {};
+// 1 where the name names the open file, 0 where it names another or none,
+// -1 with errno where that cannot be told. `opened` gets the file's status.
+int SameFile(SystemCalls& calls, int fd, int directory_fd, const std::string& name, struct stat& opened) {
   struct stat named {};
   if (calls.FileStatus(fd, opened) != 0) return -1;
-  if (calls.PathStatus(path, named) != 0) return errno == ENOENT ? 0 : -1;
+  if (calls.StatusAt(directory_fd, name, named) != 0) return errno == ENOENT ? 0 : -1;
   return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino ? 1 : 0;
 }
 
@@ -34,6 +33,14 @@ int OpenRetrying(SystemCalls& calls, const std::string& path, int flags, mode_t 
   int fd;
   do {
     fd = calls.Open(path, flags, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+int OpenAtRetrying(SystemCalls& calls, int directory_fd, const std::string& name, int flags, mode_t mode) {
+  int fd;
+  do {
+    fd = calls.OpenAt(directory_fd, name, flags, mode);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -79,8 +86,8 @@ int SyncRetrying(SystemCalls& calls, int fd) {
   return result;
 }
 
-int SyncDirectory(SystemCalls& calls, const std::string& directory) {
-  const int fd = OpenRetrying(calls, directory, O_RDONLY | O_DIRECTORY, 0);
+int SyncDirectory(SystemCalls& calls, int directory_fd) {
+  const int fd = OpenAtRetrying(calls, directory_fd, ".", O_RDONLY | O_DIRECTORY, 0);
   if (fd < 0) return -1;
   int result = SyncRetrying(calls, fd);
   // Some file systems cannot sync a directory; their renames are as durable as they get.
@@ -113,13 +120,14 @@ int LockWholeFile(SystemCalls& calls, int fd, short type) {
 
 bool IsLockConflict(int error_number) { return error_number == EAGAIN || error_number == EACCES; }
 
-int OpenWithSharingLock(SystemCalls& calls, const std::string& path, int flags, mode_t mode, bool exclusive) {
+int OpenWithSharingLock(SystemCalls& calls, int directory_fd, const std::string& name, int flags, mode_t mode,
+                        bool exclusive, struct stat& opened) {
   const int access = flags & O_ACCMODE;
   short type = exclusive ? F_WRLCK : F_RDLCK;
   if (access == O_RDONLY) type = F_RDLCK;
   if (access == O_WRONLY) type = F_WRLCK;
   for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
-    const int fd = OpenRetrying(calls, path, flags, mode);
+    const int fd = OpenAtRetrying(calls, directory_fd, name, flags | O_NONBLOCK, mode);
     if (fd < 0) return -1;
     if (LockWholeFile(calls, fd, type) != 0) {
       const int error = errno;
@@ -127,7 +135,7 @@ int OpenWithSharingLock(SystemCalls& calls, const std::string& path, int flags, 
       if (IsLockConflict(error)) FailWithDosError(dos_error::kSharingViolation);
       FailWithErrno(error, Missing::kFile);
     }
-    const int same = SameFile(calls, fd, path);
+    const int same = SameFile(calls, fd, directory_fd, name, opened);
     if (same == 1) return fd;
     if (same < 0) {
       const int error = errno;

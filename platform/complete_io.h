@@ -11,13 +11,15 @@
 namespace platform {
 
 int OpenRetrying(SystemCalls& calls, const std::string& path, int flags, mode_t mode);
+// OpenAt (one name in a held directory, never through a link), retried.
+int OpenAtRetrying(SystemCalls& calls, int directory_fd, const std::string& name, int flags, mode_t mode);
 // Bytes read: `size`, or fewer only at the end of the file; -1 with errno.
 ssize_t ReadCompletely(SystemCalls& calls, int fd, void* buffer, std::size_t size, off_t offset);
 // 0, or -1 with errno.
 int WriteCompletely(SystemCalls& calls, int fd, const void* bytes, std::size_t size, off_t offset);
 int SyncRetrying(SystemCalls& calls, int fd);
-// The directory's entries flushed to disk, so that a rename in it lasts.
-int SyncDirectory(SystemCalls& calls, const std::string& directory);
+// The held directory's entries flushed to disk, so that a rename in it lasts.
+int SyncDirectory(SystemCalls& calls, int directory_fd);
 
 // The open file takes the owner, group and permissions of `old`, the file it
 // is to replace, so that the game's nodes can go on using it. The owner is
@@ -31,13 +33,16 @@ int LockWholeFile(SystemCalls& calls, int fd, short type);
 // The errno of a lock that another open file holds.
 bool IsLockConflict(int error_number);
 
-// Opens `path` and takes the sharing lock: a write lock for exclusive sharing,
-// a read lock for ordinary sharing (a descriptor open for reading only can
-// take only a read lock, one open for writing only only a write lock). Then
-// checks that the path still names the locked file (it may have been renamed
-// over or deleted meanwhile) and opens it again where it does not. Returns the
-// descriptor, or -1 with errno where the open failed; a lock held by another
-// is the fatal "Permission denied".
-int OpenWithSharingLock(SystemCalls& calls, const std::string& path, int flags, mode_t mode, bool exclusive);
+// Opens `name` in the held directory and takes the sharing lock: a write
+// lock for exclusive sharing, a read lock for ordinary sharing (a descriptor
+// open for reading only can take only a read lock, one open for writing only
+// only a write lock). The open never follows a link (ELOOP where the name is
+// one) and never waits (a FIFO or device opens at once, to be refused on
+// `opened`, the descriptor's status). Then checks that the name still names
+// the locked file (it may have been renamed over or deleted meanwhile) and
+// opens it again where it does not. Returns the descriptor, or -1 with errno
+// where the open failed; a lock held by another is the fatal "Permission denied".
+int OpenWithSharingLock(SystemCalls& calls, int directory_fd, const std::string& name, int flags, mode_t mode,
+                        bool exclusive, struct stat& opened);
 
 }  // namespace platform

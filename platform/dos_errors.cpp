@@ -67,7 +67,9 @@ void FailWithErrno(int error_number, Missing missing) {
   FailWithMessage(MessageForErrno(error_number, missing), DosErrorForErrno(error_number, missing));
 }
 
-void FailWithMessage(const char* message, int dos_error) {
+void FailWithMessage(const char* message, int dos_error) { FailWithMessage(std::string(message), dos_error); }
+
+void FailWithMessage(const std::string& message, int dos_error) {
   SetLastDosError(dos_error);
   throw FatalError(message);
 }

@@ -52,5 +52,6 @@ int LastDosError();
 // A failure that has a message of its own ("Bad record number", "Bad file
 // number"): the DOS error recorded beside it is `dos_error`.
 [[noreturn]] void FailWithMessage(const char* message, int dos_error);
+[[noreturn]] void FailWithMessage(const std::string& message, int dos_error);
 
 }  // namespace platform

@@ -81,17 +81,19 @@ bool SameHostPath(std::string a, std::string b) {
 }
 }  // namespace
 
-std::optional<std::string> FindEntry(SystemCalls& calls, const std::string& directory, std::string_view name) {
-  struct stat status {};
-  const std::string exact = JoinHostPath(directory, name);
-  if (calls.PathStatus(exact, status) == 0) return std::string(name);
+std::vector<std::string> FindEntries(SystemCalls& calls, const std::string& directory, std::string_view name) {
+  std::vector<std::string> found;
   std::vector<std::string> names;
-  if (calls.ListDirectory(directory, names) != 0) return std::nullopt;
-  std::sort(names.begin(), names.end());
-  for (const std::string& entry : names) {
-    if (EqualIgnoringCase(entry, name)) return entry;
+  if (calls.ListDirectory(directory, names) != 0) {
+    struct stat status {};
+    if (calls.PathStatus(JoinHostPath(directory, name), status) == 0) found.emplace_back(name);
+    return found;
   }
-  return std::nullopt;
+  for (std::string& entry : names) {
+    if (EqualIgnoringCase(entry, name)) found.push_back(std::move(entry));
+  }
+  std::sort(found.begin(), found.end());
+  return found;
 }
 
 ResolvedPath ResolveDosPath(SystemCalls& calls, const DriveTable& drives, const std::string& current_directory,
@@ -124,7 +126,14 @@ ResolvedPath ResolveDosPath(SystemCalls& calls, const DriveTable& drives, const 
       directory = JoinHostPath(directory, component);
       continue;
     }
-    std::optional<std::string> entry = FindEntry(calls, directory, component);
+    const std::vector<std::string> entries = FindEntries(calls, directory, component);
+    if (entries.size() > 1) {
+      resolved.dos_error = dos_error::kAccessDenied;
+      for (const std::string& entry : entries) resolved.same_name.push_back(JoinHostPath(directory, entry));
+      return resolved;
+    }
+    const std::optional<std::string> entry =
+        entries.empty() ? std::nullopt : std::optional<std::string>(entries.front());
     if (last) {
       resolved.leaf = entry.value_or(component);
       resolved.leaf_exists = entry.has_value();

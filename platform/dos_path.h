@@ -2,9 +2,10 @@
 // DOS paths on a POSIX file system: the drive table (which host directory a
 // drive letter stands for) and the resolution of a DOS path ("C:\GAME\DATA",
 // "mail\m7.dat", "..") to a host path, component by component and without
-// regard to case. A name that exists in the exact spelling is that one; else
-// the first entry (in byte order) that differs only in case; a name that does
-// not exist keeps the spelling given.
+// regard to case. A name is the one entry that equals it ignoring case; two
+// or more such entries (player.dat and PLAYER.DAT) are two files to the host
+// and one name to the game, and the name is refused; a name that does not
+// exist keeps the spelling given.
 #include <map>
 #include <optional>
 #include <string>
@@ -47,7 +48,8 @@ DosPath ParseDosPath(std::string_view name);
 
 // Where a DOS path leads on the host.
 struct ResolvedPath {
-  int dos_error = 0;          // 0, or 3 path not found, 15 invalid drive, 21 drive not ready
+  int dos_error = 0;          // 0, or 3 path not found, 5 two spellings, 15 invalid drive, 21 drive not ready
+  std::vector<std::string> same_name;  // 5: the host paths of the entries that differ only in case
   std::string directory;      // host directory that holds the last component
   std::string leaf;           // the last component as found on disk, or as given
   bool leaf_exists = false;   // an entry of that name (in any case) exists
@@ -62,10 +64,10 @@ struct ResolvedPath {
 ResolvedPath ResolveDosPath(SystemCalls& calls, const DriveTable& drives, const std::string& current_directory,
                             std::string_view name);
 
-// The entry of `directory` that `name` means: the exact spelling where it
-// exists, else the first in byte order that equals it ignoring the case of
-// a-z; nothing where there is none (or the directory cannot be read).
-std::optional<std::string> FindEntry(SystemCalls& calls, const std::string& directory, std::string_view name);
+// The entries of `directory` that equal `name` ignoring the case of a-z, in
+// byte order; where the directory cannot be listed, the exact spelling alone
+// where it exists.
+std::vector<std::string> FindEntries(SystemCalls& calls, const std::string& directory, std::string_view name);
 
 // "/a/b" + "c" -> "/a/b/c"; ".." goes up lexically and stops at "/".
 std::string JoinHostPath(const std::string& directory, std::string_view component);

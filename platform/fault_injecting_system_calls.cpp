@@ -84,5 +84,32 @@ int FaultInjectingSystemCalls::SetLock(int fd, struct flock& lock) {
 int FaultInjectingSystemCalls::ListDirectory(const std::string& path, std::vector<std::string>& names) {
   return Fails(SystemCall::kListDirectory) ? -1 : real_.ListDirectory(path, names);
 }
+int FaultInjectingSystemCalls::OpenAt(int directory_fd, const std::string& name, int flags, mode_t mode) {
+  return Fails(SystemCall::kOpen) ? -1 : real_.OpenAt(directory_fd, name, flags, mode);
+}
+int FaultInjectingSystemCalls::OpenEntry(int directory_fd, const std::string& name) {
+  return Fails(SystemCall::kOpenEntry) ? -1 : real_.OpenEntry(directory_fd, name);
+}
+int FaultInjectingSystemCalls::ReadLink(int link_fd, std::string& target) {
+  return Fails(SystemCall::kReadLink) ? -1 : real_.ReadLink(link_fd, target);
+}
+int FaultInjectingSystemCalls::StatusAt(int directory_fd, const std::string& name, struct stat& status) {
+  return Fails(SystemCall::kPathStatus) ? -1 : real_.StatusAt(directory_fd, name, status);
+}
+int FaultInjectingSystemCalls::RenameAt(int old_directory_fd, const std::string& old_name, int new_directory_fd,
+                                        const std::string& new_name) {
+  return Fails(SystemCall::kRename) ? -1 : real_.RenameAt(old_directory_fd, old_name, new_directory_fd, new_name);
+}
+int FaultInjectingSystemCalls::RenameNoReplaceAt(int old_directory_fd, const std::string& old_name,
+                                                 int new_directory_fd, const std::string& new_name) {
+  return Fails(SystemCall::kRename) ? -1
+                                    : real_.RenameNoReplaceAt(old_directory_fd, old_name, new_directory_fd, new_name);
+}
+int FaultInjectingSystemCalls::UnlinkAt(int directory_fd, const std::string& name) {
+  return Fails(SystemCall::kUnlink) ? -1 : real_.UnlinkAt(directory_fd, name);
+}
+int FaultInjectingSystemCalls::ListDirectoryAt(int directory_fd, std::vector<std::string>& names) {
+  return Fails(SystemCall::kListDirectory) ? -1 : real_.ListDirectoryAt(directory_fd, names);
+}
 
 }  // namespace platform

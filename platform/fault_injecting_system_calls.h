@@ -10,11 +10,15 @@
 
 namespace platform {
 
+// The calls on a name in a held directory count as their path kinds (OpenAt
+// as kOpen, StatusAt as kPathStatus, ...); the steps of a directory walk have
+// kinds of their own.
 enum class SystemCall {
   kOpen, kClose, kRead, kWrite, kSync, kTruncate, kFileStatus, kPathStatus,
   kRename, kUnlink, kLock, kListDirectory, kChangeMode, kChangeOwner,
+  kOpenEntry, kReadLink,
 };
-inline constexpr int kSystemCallKinds = 14;
+inline constexpr int kSystemCallKinds = 16;
 
 class FaultInjectingSystemCalls : public SystemCalls {
  public:
@@ -49,6 +53,16 @@ class FaultInjectingSystemCalls : public SystemCalls {
   int Unlink(const std::string& path) override;
   int SetLock(int fd, struct flock& lock) override;
   int ListDirectory(const std::string& path, std::vector<std::string>& names) override;
+  int OpenAt(int directory_fd, const std::string& name, int flags, mode_t mode) override;
+  int OpenEntry(int directory_fd, const std::string& name) override;
+  int ReadLink(int link_fd, std::string& target) override;
+  int StatusAt(int directory_fd, const std::string& name, struct stat& status) override;
+  int RenameAt(int old_directory_fd, const std::string& old_name, int new_directory_fd,
+               const std::string& new_name) override;
+  int RenameNoReplaceAt(int old_directory_fd, const std::string& old_name, int new_directory_fd,
+                        const std::string& new_name) override;
+  int UnlinkAt(int directory_fd, const std::string& name) override;
+  int ListDirectoryAt(int directory_fd, std::vector<std::string>& names) override;
 
  private:
   struct Plan {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/complete_io.h"
+#include "platform/directory_walk.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_names.h"
 #include "platform/number_text.h"
@@ -26,12 +27,14 @@ struct FileServices::OpenFile {
   int record_length = 128;
   std::string path;       // the name's host path
   std::string directory;  // the directory holding it
+  int directory_fd = -1;  // that directory, held from the open to the close
+  std::string leaf;       // the name in it
   int fd = -1;            // output: the hidden file beside the name
   bool readable = true;
   bool writable = false;
   // Output.
   int named_fd = -1;      // the file already under the name, held locked until replaced
-  std::string beside_path;
+  std::string beside_name;
   std::string pending;
   std::int64_t written = 0;
   // Record files held exclusively: nobody else changes them, so their
@@ -70,7 +73,7 @@ std::string BesideName(const std::string& leaf, int attempt) {
 FileServices::FileServices() : FileServices(RealSystemCalls()) {}
 FileServices::FileServices(SystemCalls& calls) : FileServices(calls, ProcessDirectory()) {}
 FileServices::FileServices(SystemCalls& calls, std::string current_directory)
-    : calls_(calls), current_directory_(std::move(current_directory)) {}
+    : calls_(calls), home_directory_(current_directory), current_directory_(std::move(current_directory)) {}
 FileServices::~FileServices() { CloseAll(); }
 
 const FileServices::OpenFile* FileServices::Find(int number) const {
@@ -102,8 +105,47 @@ int FileServices::FreeFile() const {
 
 ResolvedPath FileServices::Resolve(std::string_view name) {
   ResolvedPath where = ResolveDosPath(calls_, drives_, current_directory_, name);
+  if (!where.same_name.empty()) {
+    // Two files to the host, one name to the game: which one is meant is the sysop's to decide.
+    std::string names;
+    for (const std::string& path : where.same_name) names += (names.empty() ? "" : ", ") + Shown(path);
+    FailWithMessage("Names differ only in case: " + names, dos_error::kAccessDenied);
+  }
   if (where.dos_error != 0) FailWithDosError(where.dos_error);
   return where;
+}
+
+int FileServices::HoldDirectory(const std::string& host_directory) {
+  const DirectoryWalk walk = WalkToDirectory(calls_, host_directory);
+  if (!walk.refused_link.empty()) Refuse("Link not trusted", walk.refused_link);
+  if (walk.fd < 0) FailWithErrno(walk.error, Missing::kPath);
+  return walk.fd;
+}
+
+std::string FileServices::Shown(const std::string& host_path) const {
+  std::string home = home_directory_;
+  if (home.empty() || home.back() != '/') home += '/';
+  if (host_path.size() > home.size() && host_path.compare(0, home.size(), home) == 0) return host_path.substr(home.size());
+  return host_path;
+}
+
+void FileServices::Refuse(const char* what, const std::string& host_path) const {
+  FailWithMessage(std::string(what) + ": " + Shown(host_path), dos_error::kAccessDenied);
+}
+
+void FileServices::RefuseUnlessRegular(const struct stat& status, const std::string& host_path) const {
+  if (S_ISLNK(status.st_mode)) Refuse("File is a link", host_path);
+  if (!S_ISREG(status.st_mode)) Refuse("Not a regular file", host_path);
+}
+
+void FileServices::RefuseHardLinked(const struct stat& status, const std::string& host_path) const {
+  if (status.st_nlink > 1) Refuse("File has other hard links", host_path);
+}
+
+void FileServices::FailOpen(int error_number, Missing missing, const std::string& host_path) const {
+  // The opens never follow a link: ELOOP is a link put under the name since it was looked at.
+  if (error_number == ELOOP) Refuse("File is a link", host_path);
+  FailWithErrno(error_number, missing);
 }
 
 void FileServices::Open(std::string_view name, int number, FileMode mode, Sharing sharing, int record_length) {
@@ -118,10 +160,17 @@ void FileServices::Open(std::string_view name, int number, FileMode mode, Sharin
   file->record_length = record_length;
   file->path = where.HostPath();
   file->directory = where.directory;
-  switch (mode) {
-    case FileMode::kInput: OpenInput(*file, where); break;
-    case FileMode::kOutput: OpenOutput(*file, where); break;
-    case FileMode::kRecord: OpenRecord(*file, where); break;
+  file->leaf = where.leaf;
+  try {
+    file->directory_fd = HoldDirectory(where.directory);
+    switch (mode) {
+      case FileMode::kInput: OpenInput(*file, where); break;
+      case FileMode::kOutput: OpenOutput(*file, where); break;
+      case FileMode::kRecord: OpenRecord(*file, where); break;
+    }
+  } catch (...) {
+    Release(*file, true);
+    throw;
   }
   files_[number] = std::move(file);
   SetLastDosError(dos_error::kNone);
@@ -130,18 +179,20 @@ void FileServices::Open(std::string_view name, int number, FileMode mode, Sharin
 void FileServices::OpenInput(OpenFile& file, const ResolvedPath& where) {
   if (!where.leaf_exists) FailWithDosError(dos_error::kFileNotFound);
   struct stat status {};
-  if (calls_.PathStatus(file.path, status) != 0) FailWithErrno(errno, Missing::kFile);
+  if (calls_.StatusAt(file.directory_fd, file.leaf, status) != 0) FailWithErrno(errno, Missing::kFile);
   if (S_ISDIR(status.st_mode)) FailWithDosError(dos_error::kAccessDenied);
+  RefuseUnlessRegular(status, file.path);
   int fd = -1;
   // A write lock needs a descriptor open for writing; a read-only file can
   // only be held with a read lock.
   if (file.exclusive && !IsReadOnlyMode(status.st_mode)) {
-    fd = OpenWithSharingLock(calls_, file.path, O_RDWR, 0, true);
-    if (fd < 0 && errno != EACCES && errno != EPERM && errno != EROFS) FailWithErrno(errno, Missing::kFile);
+    fd = OpenWithSharingLock(calls_, file.directory_fd, file.leaf, O_RDWR, 0, true, status);
+    if (fd < 0 && errno != EACCES && errno != EPERM && errno != EROFS) FailOpen(errno, Missing::kFile, file.path);
   }
-  if (fd < 0) fd = OpenWithSharingLock(calls_, file.path, O_RDONLY, 0, file.exclusive);
-  if (fd < 0) FailWithErrno(errno, Missing::kFile);
+  if (fd < 0) fd = OpenWithSharingLock(calls_, file.directory_fd, file.leaf, O_RDONLY, 0, file.exclusive, status);
+  if (fd < 0) FailOpen(errno, Missing::kFile, file.path);
   file.fd = fd;
+  RefuseUnlessRegular(status, file.path);
   file.buffer.resize(kInputBufferSize);
 }
 
@@ -149,7 +200,7 @@ void FileServices::OpenOutput(OpenFile& file, const ResolvedPath& where) {
   struct stat named {};
   bool exists = false;
   if (where.leaf_exists) {
-    if (calls_.PathStatus(file.path, named) == 0) {
+    if (calls_.StatusAt(file.directory_fd, file.leaf, named) == 0) {
       exists = true;
     } else if (errno != ENOENT) {
       FailWithErrno(errno, Missing::kPath);
@@ -159,16 +210,21 @@ void FileServices::OpenOutput(OpenFile& file, const ResolvedPath& where) {
     // The file under the name is locked before anything changes, so that a
     // conflict leaves it as it was. Replacing its contents is a write, whatever
     // the sharing: a node that holds it, even only to read, refuses it.
-    if (S_ISDIR(named.st_mode) || IsReadOnlyMode(named.st_mode)) FailWithDosError(dos_error::kAccessDenied);
-    file.named_fd = OpenWithSharingLock(calls_, file.path, O_RDWR, 0, /*exclusive=*/true);
-    if (file.named_fd < 0 && errno != ENOENT) FailWithErrno(errno, Missing::kPath);
+    if (S_ISDIR(named.st_mode)) FailWithDosError(dos_error::kAccessDenied);
+    RefuseUnlessRegular(named, file.path);
+    if (IsReadOnlyMode(named.st_mode)) FailWithDosError(dos_error::kAccessDenied);
+    file.named_fd = OpenWithSharingLock(calls_, file.directory_fd, file.leaf, O_RDWR, 0, /*exclusive=*/true, named);
+    if (file.named_fd < 0 && errno != ENOENT) FailOpen(errno, Missing::kPath, file.path);
+    if (file.named_fd >= 0) RefuseUnlessRegular(named, file.path);
   }
+  // Always a new file: a name someone put there first (a link, a file of
+  // theirs) is passed over, never written through.
   for (int attempt = 0; file.fd < 0; ++attempt) {
-    file.beside_path = JoinHostPath(where.directory, BesideName(where.leaf, attempt));
-    file.fd = OpenRetrying(calls_, file.beside_path, O_RDWR | O_CREAT | O_EXCL, kNewFileMode);
+    file.beside_name = BesideName(where.leaf, attempt);
+    file.fd = OpenAtRetrying(calls_, file.directory_fd, file.beside_name, O_RDWR | O_CREAT | O_EXCL, kNewFileMode);
     if (file.fd < 0 && (errno != EEXIST || attempt > 1000)) {
       const int error = errno;
-      file.beside_path.clear();
+      file.beside_name.clear();
       Release(file, true);
       FailWithErrno(error, Missing::kPath);
     }
@@ -189,8 +245,12 @@ void FileServices::OpenOutput(OpenFile& file, const ResolvedPath& where) {
 void FileServices::OpenRecord(OpenFile& file, const ResolvedPath& where) {
   struct stat status {};
   bool read_only = false;
-  if (where.leaf_exists && calls_.PathStatus(file.path, status) == 0) {
+  if (where.leaf_exists && calls_.StatusAt(file.directory_fd, file.leaf, status) == 0) {
     if (S_ISDIR(status.st_mode)) FailWithDosError(dos_error::kAccessDenied);
+    // Written in place: never a link, a FIFO or device, or a file that is
+    // also known under another name (which may lie outside the game).
+    RefuseUnlessRegular(status, file.path);
+    RefuseHardLinked(status, file.path);
     read_only = IsReadOnlyMode(status.st_mode);
   }
   // Read-write, else write-only, else read-only; a read-only file (tested on
@@ -200,7 +260,7 @@ void FileServices::OpenRecord(OpenFile& file, const ResolvedPath& where) {
   for (int access : {O_RDWR, O_WRONLY, O_RDONLY}) {
     if (read_only && access != O_RDONLY) continue;
     const int flags = access == O_RDONLY ? O_RDONLY : access | O_CREAT;
-    fd = OpenWithSharingLock(calls_, file.path, flags, kNewFileMode, file.exclusive);
+    fd = OpenWithSharingLock(calls_, file.directory_fd, file.leaf, flags, kNewFileMode, file.exclusive, status);
     if (fd >= 0) {
       file.readable = access != O_WRONLY;
       file.writable = access != O_RDONLY;
@@ -210,11 +270,13 @@ void FileServices::OpenRecord(OpenFile& file, const ResolvedPath& where) {
     if (first_error == 0) first_error = error;
     if (error != EACCES && error != EPERM && error != EROFS) {
       // A missing file that could not be created fails for the reason the create gave.
-      FailWithErrno(error == ENOENT ? first_error : error, Missing::kPath);
+      FailOpen(error == ENOENT ? first_error : error, Missing::kPath, file.path);
     }
   }
   if (fd < 0) FailWithErrno(first_error, Missing::kPath);
   file.fd = fd;
+  RefuseUnlessRegular(status, file.path);
+  RefuseHardLinked(status, file.path);
   if (file.exclusive) file.records = std::make_unique<RecordBuffers>();
 }
 
@@ -245,8 +307,10 @@ void FileServices::Release(OpenFile& file, bool discard) {
   if (file.named_fd >= 0) calls_.Close(file.named_fd);
   file.fd = -1;
   file.named_fd = -1;
-  if (discard && !file.beside_path.empty()) calls_.Unlink(file.beside_path);
-  file.beside_path.clear();
+  if (discard && !file.beside_name.empty()) calls_.UnlinkAt(file.directory_fd, file.beside_name);
+  file.beside_name.clear();
+  if (file.directory_fd >= 0) calls_.Close(file.directory_fd);
+  file.directory_fd = -1;
 }
 
 void FileServices::FlushOutput(OpenFile& file) {
@@ -269,15 +333,19 @@ void FileServices::PutInPlace(OpenFile& file) {
     // Someone may have created the name meanwhile: it is held to the same
     // rule as a file that was there at the open (a write lock, whatever the sharing).
     struct stat named {};
-    if (calls_.PathStatus(file.path, named) == 0) {
+    if (calls_.StatusAt(file.directory_fd, file.leaf, named) == 0) {
+      RefuseUnlessRegular(named, file.path);
       if (IsReadOnlyMode(named.st_mode)) FailWithDosError(dos_error::kAccessDenied);
-      file.named_fd = OpenWithSharingLock(calls_, file.path, O_RDWR, 0, /*exclusive=*/true);
-      if (file.named_fd < 0 && errno != ENOENT) FailWithErrno(errno, Missing::kPath);
+      file.named_fd = OpenWithSharingLock(calls_, file.directory_fd, file.leaf, O_RDWR, 0, /*exclusive=*/true, named);
+      if (file.named_fd < 0 && errno != ENOENT) FailOpen(errno, Missing::kPath, file.path);
+      if (file.named_fd >= 0) RefuseUnlessRegular(named, file.path);
     }
   }
-  if (calls_.Rename(file.beside_path, file.path) != 0) FailWithErrno(errno, Missing::kPath);
-  file.beside_path.clear();
-  if (SyncDirectory(calls_, file.directory) != 0) FailWithErrno(errno, Missing::kPath);
+  if (calls_.RenameAt(file.directory_fd, file.beside_name, file.directory_fd, file.leaf) != 0) {
+    FailWithErrno(errno, Missing::kPath);
+  }
+  file.beside_name.clear();
+  if (SyncDirectory(calls_, file.directory_fd) != 0) FailWithErrno(errno, Missing::kPath);
 }
 
 void FileServices::WriteLine(int number, std::string_view text) {
@@ -393,8 +461,10 @@ void FileServices::ReplaceFile(int source_number, int target_number) {
   if (calls_.FileStatus(target.fd, replaced) != 0) FailWithErrno(errno, Missing::kFile);
   if (TakeOverOwnerAndMode(calls_, source.fd, replaced) != 0) FailWithErrno(errno, Missing::kFile);
   if (SyncRetrying(calls_, source.fd) != 0) FailWithErrno(errno, Missing::kFile);
-  if (calls_.Rename(source.path, target.path) != 0) FailWithErrno(errno, Missing::kFile);
-  if (SyncDirectory(calls_, target.directory) != 0) FailWithErrno(errno, Missing::kPath);
+  if (calls_.RenameAt(source.directory_fd, source.leaf, target.directory_fd, target.leaf) != 0) {
+    FailWithErrno(errno, Missing::kFile);
+  }
+  if (SyncDirectory(calls_, target.directory_fd) != 0) FailWithErrno(errno, Missing::kPath);
   Release(source, false);
   Release(target, false);
   files_[source_number].reset();

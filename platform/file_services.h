@@ -5,8 +5,19 @@
 // program shows and records the DOS extended error (platform/dos_errors.h).
 //
 // Names are DOS names resolved without regard to case (platform/dos_path.h):
-// the exact spelling wins, new files get the spelling the code uses, "\" and
-// "/" both separate, a drive letter resolves through the drive table.
+// two files that differ only in case are refused, new files get the spelling
+// the code uses, "\" and "/" both separate, a drive letter resolves through
+// the drive table.
+//
+// The game directory is writable by the game's account, so every name found
+// there may be hostile. Each call reaches its directory from "/" one name at
+// a time (platform/directory_walk.h: a symbolic link on the way is followed
+// only where root or this user made it, else "Link not trusted: <name>") and
+// then works on names in that held directory, never through a link:
+// "File is a link: <name>" for a data file that is one, "Not a regular file:
+// <name>" for a FIFO, socket or device (refused before any open that could
+// wait), "File has other hard links: <name>" for a record file, which is
+// written in place. Names are shown relative to the game directory.
 //
 // Sharing follows the convention every game node follows too (see
 // the README): a non-blocking open-file-description lock over
@@ -20,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_errors.h"
 #include "platform/dos_path.h"
 #include "platform/system_calls.h"
 
@@ -120,8 +132,20 @@ class FileServices {
   OpenFile& Get(int number);
   OpenFile& Get(int number, FileMode mode);
   OpenFile& Get(int number, FileMode mode, FileMode other_mode);
-  // The host path of a name; a missing directory, drive or unit is fatal.
+  // The host path of a name; a missing directory, drive or unit is fatal, and
+  // so is a name that two entries match.
   ResolvedPath Resolve(std::string_view name);
+  // The directory (an O_PATH descriptor the caller closes), reached safely.
+  int HoldDirectory(const std::string& host_directory);
+  // A host path as the sysop knows it: relative to the game directory where it lies within.
+  std::string Shown(const std::string& host_path) const;
+  // The refusals that name the file: "<what>: <name>".
+  [[noreturn]] void Refuse(const char* what, const std::string& host_path) const;
+  // A link, FIFO, socket or device under a data file's name.
+  void RefuseUnlessRegular(const struct stat& status, const std::string& host_path) const;
+  void RefuseHardLinked(const struct stat& status, const std::string& host_path) const;
+  // A failed open of a data file.
+  [[noreturn]] void FailOpen(int error_number, Missing missing, const std::string& host_path) const;
   void OpenInput(OpenFile& file, const ResolvedPath& where);
   void OpenOutput(OpenFile& file, const ResolvedPath& where);
   void OpenRecord(OpenFile& file, const ResolvedPath& where);
@@ -131,11 +155,12 @@ class FileServices {
   void PutInPlace(OpenFile& file);
   void Release(OpenFile& file, bool discard);
   bool Refill(OpenFile& file);
-  // "Permission denied" where another open file holds a lock on the path.
-  void CheckNotHeld(const std::string& path);
+  // "Permission denied" where another open file holds a lock on the name.
+  void CheckNotHeld(int directory_fd, const std::string& name);
 
   SystemCalls& calls_;
   DriveTable drives_;
+  std::string home_directory_;  // the game directory: where the services started
   std::string current_directory_;
   std::array<std::unique_ptr<OpenFile>, kLastFileNumber + 1> files_;
 };

@@ -37,6 +37,32 @@ class SystemCalls {
   virtual int SetLock(int fd, struct flock& lock) = 0;
   // The names in a directory, "." and ".." left out; -1 with errno on failure.
   virtual int ListDirectory(const std::string& path, std::vector<std::string>& names) = 0;
+
+  // Names in a directory held by a descriptor (one from OpenEntry): one name,
+  // never a path, so nothing is looked up on the way and nothing leads out.
+  //
+  // openat(2) that never follows a symbolic link (O_NOFOLLOW always added);
+  // openat2(2) with RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS
+  // where the kernel has it. "." opens the directory itself.
+  virtual int OpenAt(int directory_fd, const std::string& name, int flags, mode_t mode) = 0;
+  // A descriptor (O_PATH) of the entry itself: the directory, file or symbolic
+  // link that the name is, never what a link leads to. The name "/" is the
+  // root directory (directory_fd is then not used).
+  virtual int OpenEntry(int directory_fd, const std::string& name) = 0;
+  // readlinkat(2) of a symbolic link's descriptor from OpenEntry.
+  virtual int ReadLink(int link_fd, std::string& target) = 0;
+  // fstatat(2) with AT_SYMLINK_NOFOLLOW: a link's own status.
+  virtual int StatusAt(int directory_fd, const std::string& name, struct stat& status) = 0;
+  // renameat(2): replaces an existing new_name.
+  virtual int RenameAt(int old_directory_fd, const std::string& old_name, int new_directory_fd,
+                       const std::string& new_name) = 0;
+  // A renameat that fails with EEXIST where new_name exists.
+  virtual int RenameNoReplaceAt(int old_directory_fd, const std::string& old_name, int new_directory_fd,
+                                const std::string& new_name) = 0;
+  // unlinkat(2) of a file.
+  virtual int UnlinkAt(int directory_fd, const std::string& name) = 0;
+  // ListDirectory of the directory itself.
+  virtual int ListDirectoryAt(int directory_fd, std::vector<std::string>& names) = 0;
 };
 
 // The real calls.
@@ -57,6 +83,16 @@ class PosixSystemCalls : public SystemCalls {
   int Unlink(const std::string& path) override;
   int SetLock(int fd, struct flock& lock) override;
   int ListDirectory(const std::string& path, std::vector<std::string>& names) override;
+  int OpenAt(int directory_fd, const std::string& name, int flags, mode_t mode) override;
+  int OpenEntry(int directory_fd, const std::string& name) override;
+  int ReadLink(int link_fd, std::string& target) override;
+  int StatusAt(int directory_fd, const std::string& name, struct stat& status) override;
+  int RenameAt(int old_directory_fd, const std::string& old_name, int new_directory_fd,
+               const std::string& new_name) override;
+  int RenameNoReplaceAt(int old_directory_fd, const std::string& old_name, int new_directory_fd,
+                        const std::string& new_name) override;
+  int UnlinkAt(int directory_fd, const std::string& name) override;
+  int ListDirectoryAt(int directory_fd, std::vector<std::string>& names) override;
 };
 
 // The process-wide real calls (what FileServices() uses).

@@ -52,11 +52,66 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SpellingCase{"PLAYER.DAT", "player.dat", "PLAYER.DAT"},
                       SpellingCase{"Data/umn.dat", "DATA\\umn.dat", "Data/umn.dat"},
                       SpellingCase{"mail/M7.DAT", "MAIL\\m7.dat", "mail/M7.DAT"},
-                      SpellingCase{"mail/M7.DAT", "MAIL/m7.dat", "mail/M7.DAT"},
-                      SpellingCase{"PLAYER.DAT player.dat", "player.dat", "player.dat"},
-                      SpellingCase{"PLAYER.DAT player.dat", "PLAYER.DAT", "PLAYER.DAT"},
-                      SpellingCase{"DATA/umn.dat Data/umn.dat", "Data\\UMN.DAT", "Data/umn.dat"},
-                      SpellingCase{"Player.Dat PLAYER.DAT", "player.dat", "PLAYER.DAT"}));  // byte order
+                      SpellingCase{"mail/M7.DAT", "MAIL/m7.dat", "mail/M7.DAT"}));
+
+// Two files that differ only in case are one name to the game: whichever the
+// services took, the sysop might mean the other. Every action refuses the
+// name, naming both files (in byte order, relative to the game directory),
+// and changes nothing.
+struct TwoSpellingsCase {
+  const char* on_disk;  // two files, by their host names
+  const char* code_name;
+  const char* message;
+};
+
+void PrintTo(const TwoSpellingsCase& c, std::ostream* os) { *os << c.on_disk; }
+
+class TwoSpellings : public FilesFixture, public ::testing::WithParamInterface<TwoSpellingsCase> {};
+
+TEST_P(TwoSpellings, EveryActionRefusesTheNameNamingBoth) {
+  const TwoSpellingsCase& c = GetParam();
+  const std::string layout = c.on_disk;
+  const std::string files_laid[] = {layout.substr(0, layout.find(' ')), layout.substr(layout.find(' ') + 1)};
+  for (const std::string& file : files_laid) {
+    if (file.find('/') != std::string::npos) dir.MakeDirectory(file.substr(0, file.rfind('/')));
+    dir.Write(file, file);
+  }
+  const std::string name = c.code_name;
+  const std::vector<std::pair<const char*, std::function<void()>>> actions = {
+      {"input", [&] { files.Open(name, 1, FileMode::kInput, Sharing::kOrdinary); }},
+      {"output", [&] { files.Open(name, 1, FileMode::kOutput, Sharing::kExclusive); }},
+      {"record", [&] { files.Open(name, 1, FileMode::kRecord, Sharing::kExclusive, 123); }},
+      {"delete", [&] { files.Kill(name); }},
+      {"rename from", [&] { files.Rename(name, "other.dat"); }},
+      {"rename to", [&] {
+         dir.Write("source.dat", "source");
+         files.Rename("source.dat", name);
+       }},
+  };
+  for (const auto& [label, action] : actions) {
+    EXPECT_EQ(FatalMessage(action), c.message) << label;
+    EXPECT_EQ(platform::LastDosError(), 5) << label;
+    files.CloseAll();
+    for (const std::string& file : files_laid) EXPECT_EQ(dir.Read(file), file) << label;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TwoSpellings,
+    ::testing::Values(
+        TwoSpellingsCase{"PLAYER.DAT player.dat", "player.dat", "Names differ only in case: PLAYER.DAT, player.dat"},
+        TwoSpellingsCase{"Player.Dat PLAYER.DAT", "PLAYER.DAT", "Names differ only in case: PLAYER.DAT, Player.Dat"},
+        TwoSpellingsCase{"MAIL/m3.dat MAIL/M3.DAT", "mail\\m3.dat",
+                         "Names differ only in case: MAIL/M3.DAT, MAIL/m3.dat"},
+        // A directory on the way counts as much as the file itself.
+        TwoSpellingsCase{"DATA/umn.dat Data/umn.dat", "Data\\UMN.DAT", "Names differ only in case: DATA, Data"}));
+
+TEST_F(FilesFixture, TwoSpellingsOfADirectoryAreRefusedByChangeDirectory) {
+  dir.MakeDirectory("MAIL");
+  dir.MakeDirectory("mail");
+  EXPECT_EQ(FatalMessage([&] { files.ChangeDirectory("MAIL"); }), "Names differ only in case: MAIL, mail");
+  EXPECT_EQ(files.CurrentDirectory(), dir.Path());
+}
 
 TEST_F(FilesFixture, NewFileGetsTheCodesSpellingInTheFoundDirectory) {
   dir.MakeDirectory("Data");

@@ -69,10 +69,17 @@ TEST_F(MailDirectory, ReadOnlyMatchFailsAndDeletesNothing) {
   EXPECT_TRUE(dir.Exists("MAIL/m5.dat"));
 }
 
-TEST_F(MailDirectory, ExactSpellingWinsForAPlainName) {
+// Which of two spellings a plain name means is the sysop's to decide; a
+// pattern means every file it matches, both spellings alike.
+TEST_F(MailDirectory, TwoSpellingsOfAPlainNameDeleteNeitherAndAPatternBoth) {
   dir.Write("MAIL/M1.DAT", "other spelling");
-  files.Kill("M1.DAT");
+  for (const char* name : {"M1.DAT", "m1.dat"}) {
+    EXPECT_EQ(FatalMessage([&] { files.Kill(name); }), "Names differ only in case: MAIL/M1.DAT, MAIL/m1.dat");
+  }
   EXPECT_TRUE(dir.Exists("MAIL/m1.dat"));
+  EXPECT_TRUE(dir.Exists("MAIL/M1.DAT"));
+  files.Kill("M1.*");
+  EXPECT_FALSE(dir.Exists("MAIL/m1.dat"));
   EXPECT_FALSE(dir.Exists("MAIL/M1.DAT"));
 }
 
