@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <map>
 
 #include "platform/dos_errors.h"
 #include "platform/dos_names.h"
@@ -41,11 +42,20 @@ std::uint16_t DirectorySearches::First(const SearchDirectory& directory, std::st
     entries.push_back({".", "."});
     entries.push_back({"..", ".."});
   }
+  // Names that differ only in case are one DOS name, listed once: the host
+  // name first in byte order stands for them.
+  std::map<std::string, std::size_t> listed;  // DOS name -> its entry
   for (std::string& host_name : host_names) {
     // Names without an 8.3 form cannot be seen from DOS; a hidden name that
     // needs the whole 8.3 form besides its "." does not fit the name field.
     auto dos_name = DosNameOf(host_name);
     if (!dos_name || dos_name->size() >= find_data::kNameSize) continue;
+    const auto [found, is_new] = listed.emplace(*dos_name, entries.size());
+    if (!is_new) {
+      std::string& standing = entries[found->second].host_name;
+      if (host_name < standing) standing = std::move(host_name);
+      continue;
+    }
     entries.push_back({std::move(host_name), std::move(*dos_name)});
   }
   std::size_t slot = TakeSlot();

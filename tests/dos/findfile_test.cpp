@@ -114,6 +114,23 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{"A:\\*.*", platform::dos_error::kPathNotFound, {}},
         PatternCase{"Q:\\*.*", platform::dos_error::kPathNotFound, {}}));
 
+// Two host files whose names differ only in case are one DOS name: the
+// search lists it once, with the file first in byte order (the upper-case one).
+TEST_F(GameDirectory, NameInTwoSpellingsIsListedOnce) {
+  MakeFile("PLAYER.DAT", 5);
+  MakeFile("Player.Dat", 9);
+  MakeFile("DATA/UMN.DAT", 7);
+  for (const char* pattern : {"*.*", "PLAYER.DAT", "player.dat", "DATA\\U*.*"}) {
+    Found found = SearchAll(Dos(), pattern);
+    EXPECT_EQ(found.first_result, 0) << pattern;
+    const std::string name = pattern[0] == 'D' ? "UMN.DAT" : "PLAYER.DAT";
+    EXPECT_EQ(std::count(found.names.begin(), found.names.end(), name), 1) << pattern;
+    EXPECT_EQ(platform::ReadDoubleWord(Bytes(found.records[name]), platform::find_data::kSizeOffset),
+              pattern[0] == 'D' ? 7u : 5u)
+        << pattern;
+  }
+}
+
 TEST_F(GameDirectory, SubDirectoryListsDotAndDotDotFirstAsDirectories) {
   std::string pattern = "DATA\\*.*";
   std::string record;
