@@ -21,13 +21,13 @@ int SameFile(SystemCalls& calls, int fd, int directory_fd, const std::string& na
   return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino ? 1 : 0;
 }
 
+}  // namespace
+
 void CloseKeepingErrno(SystemCalls& calls, int fd) {
   const int error = errno;
   calls.Close(fd);
   errno = error;
 }
-
-}  // namespace
 
 int OpenRetrying(SystemCalls& calls, const std::string& path, int flags, mode_t mode) {
   int fd;

@@ -18,6 +18,8 @@ ssize_t ReadCompletely(SystemCalls& calls, int fd, void* buffer, std::size_t siz
 // 0, or -1 with errno.
 int WriteCompletely(SystemCalls& calls, int fd, const void* bytes, std::size_t size, off_t offset);
 int SyncRetrying(SystemCalls& calls, int fd);
+// Closes the descriptor of a call that failed, so that errno still tells why.
+void CloseKeepingErrno(SystemCalls& calls, int fd);
 // The held directory's entries flushed to disk, so that a rename in it lasts.
 int SyncDirectory(SystemCalls& calls, int directory_fd);
 

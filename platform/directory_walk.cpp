@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "platform/complete_io.h"
+
 namespace platform {
 namespace {
 
@@ -34,12 +36,6 @@ std::string PathOf(const std::vector<std::string>& names, std::size_t count) {
   std::string path;
   for (std::size_t i = 0; i < count; ++i) path += "/" + names[i];
   return path.empty() ? "/" : path;
-}
-
-void CloseKeepingErrno(SystemCalls& calls, int fd) {
-  const int error = errno;
-  calls.Close(fd);
-  errno = error;
 }
 
 int OpenEntryRetrying(SystemCalls& calls, int directory_fd, const std::string& name) {
