@@ -29,14 +29,6 @@ void CloseKeepingErrno(SystemCalls& calls, int fd) {
   errno = error;
 }
 
-int OpenRetrying(SystemCalls& calls, const std::string& path, int flags, mode_t mode) {
-  int fd;
-  do {
-    fd = calls.Open(path, flags, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
 int OpenAtRetrying(SystemCalls& calls, int directory_fd, const std::string& name, int flags, mode_t mode) {
   int fd;
   do {

@@ -10,7 +10,6 @@
 
 namespace platform {
 
-int OpenRetrying(SystemCalls& calls, const std::string& path, int flags, mode_t mode);
 // OpenAt (one name in a held directory, never through a link), retried.
 int OpenAtRetrying(SystemCalls& calls, int directory_fd, const std::string& name, int flags, mode_t mode);
 // Bytes read: `size`, or fewer only at the end of the file; -1 with errno.
