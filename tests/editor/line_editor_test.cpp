@@ -256,6 +256,31 @@ TEST_F(LineEditing, FieldEndingAtTheLastColumnStaysOnItsRow) {
       << "nothing spills onto the next row";
 }
 
+// On row 24 a field whose trailing space falls in column 80: the cursor at
+// the position past the text stands in column 80, and nothing scrolls.
+TEST_F(LineEditing, FieldOnRow24EndingInTheLastColumnDoesNotScroll) {
+  console.Locate(1, 1);
+  console.Write("top");
+  console.Locate(24, 70);
+  std::vector<Key> keys(10, kRight);
+  keys.push_back(kEnter);
+  for (std::size_t i = 0; i < keys.size(); ++i) device.TypeAt(static_cast<double>(i + 1), keys[i]);
+  std::string text = "abcdefghij";
+  std::int16_t maximum = 10;
+  std::int16_t exit_key = 0;
+  modules::EditLine(console, text, maximum, exit_key);
+  EXPECT_EQ(text, "abcdefghij");
+  ASSERT_FALSE(device.shown.empty());
+  EXPECT_EQ(device.shown.back().Column(), 80);
+  for (const platform::ScreenModel& shown : device.shown) {
+    EXPECT_EQ(shown.Row(), 24);
+    EXPECT_EQ(test_support::RowText(shown, 1, 1, 3), "top");
+  }
+  EXPECT_EQ(test_support::RowText(console.Screen(), 1, 1, 3), "top");
+  EXPECT_EQ(test_support::RowText(console.Screen(), 24, 70, 11), "abcdefghij ");
+  EXPECT_EQ(console.CursorRow(), 24);
+}
+
 TEST_F(LineEditing, WaitsForAKeyWithoutReturning) {
   std::string text = "ab";
   std::int16_t exit_key = 0;
