@@ -36,7 +36,7 @@ GlyphEncoding TerminalEncoding() {
 TerminalDevice::TerminalDevice()
     : session_(kInput, kOutput),
       renderer_(TerminalEncoding(), OnLinuxConsole()),
-      decoder_(LocaleGlyphEncoding()) {
+      decoder_(LocaleGlyphEncoding(), KeyDecoder::SequenceTimeoutFrom(std::getenv("ESCDELAY"))) {
   MeasureTerminal();
 }
 

@@ -114,6 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"LineFeedIsRefused", "ab", 5, {"\n", kEnter}, "ab", 0, "ab .", 1},
         EditCase{"StepLeftCodeIsRefusedAndDoesNotMove", "", 5, {"a", "\x1d", "b", kEnter}, "ab", 0, "ab .", 1},
         EditCase{"FormFeedDoesNotClearTheScreen", "ab", 5, {"\x0c", kEnter}, "ab", 0, "ab .", 1},
+        // The pictures of Enter, Esc, Backspace, Tab and code 29 typed as text.
+        EditCase{"PicturesOfControlCodesTypedAsTextAreRefused", "ab", 5,
+                 {platform::TypedControlCharacter('\r'), platform::TypedControlCharacter('\x1b'),
+                  platform::TypedControlCharacter('\b'), platform::TypedControlCharacter('\t'),
+                  platform::TypedControlCharacter('\x1d'), "c", kEnter},
+                 "cb", 0, "cb .", 5},
         EditCase{"EveryOtherControlCodeIsRefused", "", 5,
                  {"\x01", "\x0a", "\x0b", "\x1a", "\x1c", "\x1e", "\x1f", "z", kEnter}, "z", 0, "z .", 7}),
     CaseName<::testing::TestParamInfo<EditCase>>);
