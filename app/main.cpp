@@ -28,7 +28,15 @@ constexpr const char* kUsage =
     "                  plain lines where the output is not a terminal\n"
     "                  or is smaller than 80 x 25\n"
     "  /?, -h, --help  this text\n"
-    "  --version       the version\n";
+    "  --version       the version\n"
+    "\n"
+    "Exit status:\n"
+    "  0  done\n"
+    "  1  a failure (its report is in the output), or the terminal went away\n"
+    "  2  the console without a terminal on standard input and output\n"
+    "\n"
+    "ESCDELAY (milliseconds, at most 1000; 100 when unset) is how long Esc waits\n"
+    "for the rest of a key's sequence.\n";
 
 int Run(std::string_view tail, platform::Console& console, platform::FileServices& files) {
   try {
