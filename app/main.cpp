@@ -2,7 +2,8 @@
 // or plain lines for an unattended run whose output is not a terminal), runs
 // ConfigTool and hands the terminal back before returning its exit status.
 // The screen belongs to standard output: an unattended run whose output is a
-// terminal draws there, and reads keys only where its input is the terminal.
+// terminal draws there (unless it is a job in the background), and reads keys
+// only where its input is the terminal.
 #include <unistd.h>
 
 #include <cstdio>
@@ -38,6 +39,11 @@ constexpr const char* kUsage =
     "ESCDELAY (milliseconds, at most 1000; 100 when unset) is how long Esc waits\n"
     "for the rest of a key's sequence.\n";
 
+// Whether the process is in the foreground of the terminal on `fd`: a job in
+// the background may write there but must leave the terminal's modes and
+// screen to the foreground (taking the modes would stop it).
+bool InForegroundOf(int fd) { return tcgetpgrp(fd) == getpgrp(); }
+
 int Run(std::string_view tail, platform::Console& console, platform::FileServices& files) {
   try {
     return app::RunConfigTool(tail, console, files);
@@ -71,7 +77,9 @@ int main(int argc, char** argv) {
   }
   try {
     platform::FileServices files;
-    if (!output_terminal) {
+    // Plain lines also for a job in the background: the screen is the
+    // foreground's.
+    if (!output_terminal || (unattended && !InForegroundOf(STDOUT_FILENO))) {
       platform::PlainLinesDevice device;
       platform::Console console(device);
       return Run(tail, console, files);

@@ -70,6 +70,23 @@ TEST(UnattendedInATerminal, FatalErrorWithInputFromDevNullIsShownAndAwaitsNoKey)
   EXPECT_EQ(shown.RowText(report).rfind("Path/File access error in module ", 0), 0u) << shown.RowText(report);
 }
 
+// A job in the background has the terminal's output but not the terminal: it
+// neither stops to take the terminal's modes nor draws over the shell.
+TEST(UnattendedInATerminal, BackgroundJobWritesLinesAndDoesNotStop) {
+  e2e::TemporaryDirectory directory("unattended-background");
+  e2e::TmuxTerminal terminal(directory.Path());
+  terminal.RunCommand(std::string(CONFIGTOOL_BINARY) + " /M < /dev/null & wait $!; echo $? > status");
+  ASSERT_TRUE(terminal.WaitUntil([&](const e2e::Screen&) { return !directory.Read("status").empty(); }))
+      << "the job stopped";
+  EXPECT_EQ(directory.Read("status"), "0\n");
+  const e2e::Screen shown = terminal.Capture();
+  EXPECT_NE(shown.RowText(1).find("/M < /dev/null &"), std::string::npos) << "the command stays: no screen";
+  const int title = RowHolding(shown, "Brimox Maintenance...");
+  ASSERT_GT(title, 1);
+  EXPECT_EQ(shown.At(title, 1).foreground, -1) << "plain lines, not the screen's colours";
+  EXPECT_GT(RowHolding(shown, "Maintenance complete..."), title);
+}
+
 TEST(UnattendedInATerminal, SmallTerminalShowsTheTextsAsLines) {
   e2e::TemporaryDirectory directory("unattended-small");
   e2e::TmuxTerminal terminal(directory.Path(), 60, 20);
