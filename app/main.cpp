@@ -1,6 +1,9 @@
 // ConfigTool's entry point: picks the console the run needs (the terminal,
 // or plain lines for an unattended run whose output is not a terminal), runs
 // ConfigTool and hands the terminal back before returning its exit status.
+// The screen belongs to standard output: an unattended run whose output is a
+// terminal draws there (unless it is a job in the background), and reads keys
+// only where its input is the terminal.
 #include <unistd.h>
 
 #include <cstdio>
@@ -25,8 +28,22 @@ constexpr const char* kUsage =
     "  (none)          the console: node setup, game reset, daily maintenance\n"
     "  /M              the daily maintenance alone, unattended (from cron);\n"
     "                  plain lines where the output is not a terminal\n"
+    "                  or is smaller than 80 x 25\n"
     "  /?, -h, --help  this text\n"
-    "  --version       the version\n";
+    "  --version       the version\n"
+    "\n"
+    "Exit status:\n"
+    "  0  done\n"
+    "  1  a failure (its report is in the output), or the terminal went away\n"
+    "  2  the console without a terminal on standard input and output\n"
+    "\n"
+    "ESCDELAY (milliseconds, at most 1000; 100 when unset) is how long Esc waits\n"
+    "for the rest of a key's sequence.\n";
+
+// Whether the process is in the foreground of the terminal on `fd`: a job in
+// the background may write there but must leave the terminal's modes and
+// screen to the foreground (taking the modes would stop it).
+bool InForegroundOf(int fd) { return tcgetpgrp(fd) == getpgrp(); }
 
 int Run(std::string_view tail, platform::Console& console, platform::FileServices& files) {
   try {
@@ -52,9 +69,10 @@ int main(int argc, char** argv) {
     case app::InformationSwitch::kNone:
       break;
   }
-  const bool on_terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  const bool input_terminal = isatty(STDIN_FILENO) != 0;
+  const bool output_terminal = isatty(STDOUT_FILENO) != 0;
   const bool unattended = app::IsMaintenanceSwitch(tail);
-  if (!on_terminal && !unattended) {
+  if (!(input_terminal && output_terminal) && !unattended) {
     std::fputs("configtool: the console needs a terminal on standard input and output "
                "(for the unattended daily maintenance use /M)\n",
                stderr);
@@ -62,12 +80,16 @@ int main(int argc, char** argv) {
   }
   try {
     platform::FileServices files;
-    if (!on_terminal) {
+    // Plain lines also for a job in the background: the screen is the
+    // foreground's.
+    if (!output_terminal || (unattended && !InForegroundOf(STDOUT_FILENO))) {
       platform::PlainLinesDevice device;
       platform::Console console(device);
       return Run(tail, console, files);
     }
-    platform::TerminalDevice device;
+    // Nobody answers an unattended run: on a terminal too small for the
+    // screen its texts are shown as lines rather than hidden by the notice.
+    platform::TerminalDevice device({.keyboard = input_terminal, .lines_while_too_small = unattended});
     platform::Console console(device);
     const int status = Run(tail, console, files);
     device.Close();

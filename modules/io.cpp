@@ -83,6 +83,10 @@ class LineEditor {
   // exit key as the caller set it).
   std::optional<std::int16_t> Handle(const Key& key) {
     if (platform::IsExtended(key)) return HandleExtended(platform::ScanCode(key));
+    if (platform::IsTypedControlCharacter(key)) {
+      console_.Beep();  // a control character, if typed as its picture: no key's action
+      return std::nullopt;
+    }
     const char c = key[0];
     switch (c) {
       case kBackspace: Backspace(); return std::nullopt;

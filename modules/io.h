@@ -21,7 +21,8 @@ void EditLine(platform::Console& console, std::string& text, std::int16_t& maxim
 void EditField(platform::Console& console, std::string& text, std::int16_t& maximum, std::int16_t& exit_key,
                float& foreground, float& background);
 
-// Waits for the next key: one character, or NUL and the scan code.
+// Waits for the next key: one character, or NUL and the scan code (or, for
+// the picture of a control code typed as text, that code and a NUL).
 platform::Key GetKey(platform::Console& console);
 
 }  // namespace modules

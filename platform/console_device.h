@@ -44,6 +44,9 @@ class ConsoleDevice {
 
   // True where standard input and output are both the terminal.
   virtual bool Interactive() const = 0;
+  // True where the screen is what standard output shows (the terminal is on
+  // standard output, whatever standard input is).
+  virtual bool ScreenIsStandardOutput() const { return Interactive(); }
 };
 
 }  // namespace platform

@@ -21,6 +21,10 @@ int DosErrorForErrno(int error_number, Missing missing) {
     case EAGAIN: return dos_error::kSharingViolation;
     case EEXIST: return dos_error::kFileExists;
     case ENOMEDIUM: case ENXIO: case ENODEV: return dos_error::kDriveNotReady;
+    // A checksum that fails (EBADMSG, as the file systems report it) or a
+    // corrupted file system (EUCLEAN): the medium cannot be read.
+    case EBADMSG: case EUCLEAN: return dos_error::kDataError;
+    case EMEDIUMTYPE: return dos_error::kUnknownMedia;
     default: return dos_error::kGeneralFailure;
   }
 }
@@ -38,6 +42,7 @@ const char* MessageForErrno(int error_number, Missing missing) {
     case EAGAIN: return "Permission denied";  // only a lock held by another program gives it
     case ENOMEDIUM: return "Disk not ready";
     case ENXIO: case ENODEV: return "Device unavailable";
+    case EBADMSG: case EUCLEAN: case EMEDIUMTYPE: return "Disk-media error";
     default: return "Unprintable error";
   }
 }
@@ -51,6 +56,7 @@ const char* MessageForDosError(int dos_error) {
     case dos_error::kInvalidDrive: return "Device unavailable";
     case dos_error::kWriteProtected: return "Permission denied";
     case dos_error::kDriveNotReady: return "Disk not ready";
+    case dos_error::kDataError: case dos_error::kUnknownMedia: return "Disk-media error";
     case dos_error::kSharingViolation: return "Permission denied";
     case dos_error::kDiskFull: return "Disk full";
     case dos_error::kFileExists: return "File already exists";

@@ -17,6 +17,8 @@ inline constexpr int kInvalidDrive = 15;
 inline constexpr int kNoMoreFiles = 18;
 inline constexpr int kWriteProtected = 19;
 inline constexpr int kDriveNotReady = 21;
+inline constexpr int kDataError = 23;  // a sector read back wrong (bad CRC)
+inline constexpr int kUnknownMedia = 26;
 inline constexpr int kGeneralFailure = 31;
 inline constexpr int kSharingViolation = 32;
 inline constexpr int kDiskFull = 39;
@@ -32,7 +34,8 @@ enum class Missing { kFile, kPath };
 // as `missing` says, ENOTDIR "Path not found", EACCES/EPERM "Path/File access
 // error", EROFS "Permission denied", ENOSPC/EDQUOT "Disk full", EMFILE/ENFILE
 // "Too many files", EIO "Device I/O error", EEXIST "File already exists",
-// ENOMEDIUM "Disk not ready", ENXIO/ENODEV "Device unavailable", anything else
+// ENOMEDIUM "Disk not ready", ENXIO/ENODEV "Device unavailable", the media
+// errors EBADMSG/EUCLEAN/EMEDIUMTYPE "Disk-media error", anything else
 // "Unprintable error".
 const char* MessageForErrno(int error_number, Missing missing);
 // The DOS extended error number for the same errno.

@@ -1,5 +1,6 @@
 #include "platform/dos_names.h"
 
+#include <algorithm>
 #include <array>
 
 namespace platform {
@@ -61,16 +62,36 @@ std::optional<std::string> DosNameOf(std::string_view host_name) {
   return form;
 }
 
-bool MatchesDosPattern(std::string_view pattern, std::string_view dos_name) {
+DosNameTemplate DosTemplateOf(std::string_view name) {
+  const Split parts = SplitName(name);
+  const auto base = Field<8>(parts.base);
+  const auto extension = Field<3>(parts.extension);
+  DosNameTemplate name_template;
+  std::copy(base.begin(), base.end(), name_template.begin());
+  std::copy(extension.begin(), extension.end(), name_template.begin() + 8);
+  return name_template;
+}
+
+bool MatchesDosTemplate(const DosNameTemplate& name_template, std::string_view dos_name) {
   if (!dos_name.empty() && dos_name[0] == '.' && dos_name != "." && dos_name != "..") dos_name.remove_prefix(1);
-  Split p = SplitName(pattern);
-  Split n = SplitName(dos_name);
-  auto pb = Field<8>(p.base), nb = Field<8>(n.base);
-  auto pe = Field<3>(p.extension), ne = Field<3>(n.extension);
-  for (std::size_t i = 0; i < 8; ++i)
-    if (pb[i] != '?' && pb[i] != nb[i]) return false;
-  for (std::size_t i = 0; i < 3; ++i)
-    if (pe[i] != '?' && pe[i] != ne[i]) return false;
+  const DosNameTemplate name = DosTemplateOf(dos_name);
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (name_template[i] != '?' && name_template[i] != name[i]) return false;
+  return true;
+}
+
+bool MatchesDosPattern(std::string_view pattern, std::string_view dos_name) {
+  return MatchesDosTemplate(DosTemplateOf(pattern), dos_name);
+}
+
+bool IsDosNameText(std::string_view name, bool wildcards) {
+  if (name == "." || name == "..") return true;
+  if (name.find('.') != name.rfind('.')) return false;
+  for (char c : name) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 0x20 || std::string_view("\"+,;=<>|[]/\\:").find(c) != std::string_view::npos) return false;
+    if (!wildcards && (c == '*' || c == '?')) return false;
+  }
   return true;
 }
 

@@ -2,6 +2,7 @@
 // DOS names on a POSIX file system: the 8.3 form of a host name, the DOS
 // wildcard rules, and the DOS attributes of a directory entry. The pattern
 // delete and the directory search both stand on these.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +31,18 @@ std::optional<std::string> DosNameOf(std::string_view host_name);
 // none, "*" for the rest of its field; letters in either case. "*.*" matches
 // every name; "*" and "M?" only names without an extension.
 bool MatchesDosPattern(std::string_view pattern, std::string_view dos_name);
+
+// A name pattern as DOS keeps it: the name and extension fields padded with
+// spaces to 8 and 3 characters, upper-case, "*" filled out with "?".
+using DosNameTemplate = std::array<char, 11>;
+DosNameTemplate DosTemplateOf(std::string_view pattern);
+// MatchesDosPattern for a pattern kept as its template.
+bool MatchesDosTemplate(const DosNameTemplate& name_template, std::string_view dos_name);
+
+// Whether DOS could hold the name (a pattern where `wildcards`): at most one
+// point, and none of the characters DOS forbids in names (" + , ; = < > | [ ],
+// the path separators, ":" and control codes). "." and ".." are names.
+bool IsDosNameText(std::string_view name, bool wildcards);
 
 // True where the pattern holds a wildcard.
 bool HasWildcard(std::string_view name);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/dos_errors.h"
+#include "platform/dos_names.h"
 #include "platform/dos_path.h"
 
 namespace platform {
@@ -34,6 +35,19 @@ bool SameDirectory(SystemCalls& calls, const std::string& a, const std::string& 
          first.st_ino == second.st_ino;
 }
 
+// Whether every name on the way and the name part are names DOS could hold.
+bool HoldsDosNames(const SplitPattern& split) {
+  if (!IsDosNameText(split.name, true)) return false;
+  for (const std::string& component : ParseDosPath(split.directory).components)
+    if (!IsDosNameText(component, false)) return false;
+  return true;
+}
+
+std::string_view LastComponent(std::string_view host_path) {
+  const std::size_t slash = host_path.find_last_of('/');
+  return slash == std::string_view::npos ? host_path : host_path.substr(slash + 1);
+}
+
 }  // namespace
 
 DosServices::DosServices(FileServices& files, SystemCalls& calls) : files_(files), calls_(calls), searches_(calls) {}
@@ -49,6 +63,8 @@ std::uint16_t DosServices::Failed(std::uint16_t dos_error) {
 
 std::uint16_t DosServices::FindFirst(const char* pattern, std::uint16_t attribute_mask) {
   SplitPattern split = SplitAtName(pattern);
+  // A name DOS could not hold (two points, a forbidden character) is no path.
+  if (!HoldsDosNames(split)) return Failed(dos_error::kPathNotFound);
   const DriveTable& drives = files_.Drives();
   // A drive that is missing or does not answer has no path to search.
   ResolvedPath resolved = ResolveDosPath(calls_, drives, files_.CurrentDirectory(), split.directory);
@@ -59,9 +75,26 @@ std::uint16_t DosServices::FindFirst(const char* pattern, std::uint16_t attribut
     return Failed(dos_error::kPathNotFound);
   DosPath parsed = ParseDosPath(split.directory);
   auto drive_directory = drives.HostDirectory(parsed.drive.value_or(drives.CurrentDrive()));
-  directory.drive_root = drive_directory && SameDirectory(calls_, directory.host_path, *drive_directory);
-  std::uint16_t result =
-      searches_.First(directory, std::string(split.name), static_cast<std::uint8_t>(attribute_mask), Block());
+  auto is_drive_root = [&](const std::string& host_path) {
+    return drive_directory && SameDirectory(calls_, host_path, *drive_directory);
+  };
+  directory.drive_root = is_drive_root(directory.host_path);
+  std::string name(split.name);
+  if (!split.directory.empty() && (name == "." || name == "..")) {
+    // "SUB\." is SUB itself and "SUB\.." its parent, as DOS reduces the
+    // path: the search looks for that directory in the one that holds it.
+    // A drive's root is in no directory.
+    const ResolvedPath named = ResolveDosPath(calls_, drives, files_.CurrentDirectory(), pattern);
+    if (named.dos_error != 0) return Failed(dos_error::kPathNotFound);
+    if (is_drive_root(named.directory)) return Failed(dos_error::kFileNotFound);
+    std::optional<std::string> dos_name = DosNameOf(LastComponent(named.directory));
+    if (!dos_name) return Failed(dos_error::kFileNotFound);
+    // A hidden name matches as the name after its ".".
+    name = IsHiddenName(*dos_name) ? dos_name->substr(1) : *dos_name;
+    directory.host_path = JoinHostPath(named.directory, "..");
+    directory.drive_root = is_drive_root(directory.host_path);
+  }
+  std::uint16_t result = searches_.First(directory, name, static_cast<std::uint8_t>(attribute_mask), Block());
   return result == 0 ? 0 : Failed(result);
 }
 

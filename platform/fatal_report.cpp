@@ -38,8 +38,11 @@ int ReportFatalError(const FatalError& error, Console& console, FileServices& fi
 }
 
 int ReportFatalError(const FatalError& error, Console& console, FileServices& files, std::ostream& standard_output) {
-  const bool interactive = console.Device().Interactive();
-  if (interactive) {
+  // Standard output on the terminal is the screen: the report stands there at
+  // the cursor. Only with the keyboard there too does it await a key.
+  const bool on_screen = console.Device().ScreenIsStandardOutput();
+  const bool interactive = on_screen && console.Device().Interactive();
+  if (on_screen) {
     // On the screen CR LF is one line end.
     console.WriteLine();
     console.Write(ReportLine(error));

@@ -14,10 +14,11 @@ namespace platform {
 // " at address ", four and four upper-case hex digits, CR LF.
 std::string FatalReportText(const FatalError& error);
 
-// Prints the report (on the console at the cursor where the console is
-// interactive, else to standard output), closes every file, awaits one key
-// where the console is interactive, and returns the exit status: 1, so that a
-// batch job or cron learns that the run failed.
+// Prints the report (on the console at the cursor where the screen is what
+// standard output shows, else to standard output), closes every file, awaits
+// one key where the console is interactive (the keyboard there too), and
+// returns the exit status: 1, so that a batch job or cron learns that the run
+// failed.
 int ReportFatalError(const FatalError& error, Console& console, FileServices& files);
 // The same with standard output given (tests).
 int ReportFatalError(const FatalError& error, Console& console, FileServices& files, std::ostream& standard_output);

@@ -79,17 +79,63 @@ std::optional<Key> CsiKey(std::string_view parameters, char final) {
 
 bool IsContinuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
 
+// The PC numbers its keys row by row, so Alt and a key of the main block has
+// the scan code of the key's place in its row; letters in either case.
+struct KeyRow {
+  std::string_view keys;
+  std::uint8_t first_scan;
+};
+constexpr std::array<KeyRow, 4> kAltRows = {{
+    {"1234567890-=", 120}, {"qwertyuiop[]", 16}, {"asdfghjkl;'`", 30}, {"\\zxcvbnm,./", 43},
+}};
+
+std::optional<std::uint8_t> AltScanCode(char c) {
+  if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (const KeyRow& row : kAltRows) {
+    const std::size_t at = row.keys.find(c);
+    if (at != std::string_view::npos) return static_cast<std::uint8_t>(row.first_scan + at);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::chrono::milliseconds KeyDecoder::SequenceTimeoutFrom(const char* escdelay) {
+  if (escdelay == nullptr || *escdelay == '\0') return kDefaultSequenceTimeout;
+  long long milliseconds = 0;
+  for (const char* c = escdelay; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9') return kDefaultSequenceTimeout;
+    milliseconds = std::min<long long>(milliseconds * 10 + (*c - '0'), kLongestSequenceTimeout.count());
+  }
+  return std::chrono::milliseconds(milliseconds);
+}
 
 std::optional<TimePoint> KeyDecoder::Deadline() const {
   if (pending_.empty()) return std::nullopt;
-  return pending_since_ + kSequenceTimeout;
+  return pending_since_ + sequence_timeout_;
 }
 
 void KeyDecoder::Expire(TimePoint now, std::deque<Key>& keys) {
   if (pending_.empty() || now < *Deadline()) return;
-  if (pending_ == std::string(1, kEsc)) keys.push_back(kEscKey);
+  if (pending_ == std::string(1, kEsc)) {
+    keys.push_back(kEscKey);
+  } else if (pending_.size() == 2 && pending_[0] == kEsc) {
+    EscapeAndKey(keys);  // Esc and "O" or "[" that nothing followed
+  }
   pending_.clear();
+}
+
+void KeyDecoder::EscapeAndKey(std::deque<Key>& keys) {
+  // A terminal sends Alt and a key as Esc before the key. Esc before a key of
+  // its own (Esc, Enter, Tab, Backspace) or one without an Alt code stays Esc,
+  // and the key is decoded after it.
+  if (auto scan_code = AltScanCode(pending_[1])) {
+    keys.push_back(ExtendedKey(*scan_code));
+    Take(2);
+  } else {
+    keys.push_back(kEscKey);
+    Take(1);
+  }
 }
 
 void KeyDecoder::Feed(std::string_view bytes, TimePoint now, std::deque<Key>& keys) {
@@ -106,7 +152,7 @@ void KeyDecoder::Feed(std::string_view bytes, TimePoint now, std::deque<Key>& ke
 
 KeyDecoder::Progress KeyDecoder::Decode(std::deque<Key>& keys) {
   const auto byte = static_cast<std::uint8_t>(pending_[0]);
-  const bool after_enter = cr_at_ && now_ - *cr_at_ <= kSequenceTimeout;
+  const bool after_enter = cr_at_ && now_ - *cr_at_ <= sequence_timeout_;
   if (byte == 0x1B) {
     cr_at_.reset();
     return DecodeEscape(keys);
@@ -144,11 +190,6 @@ KeyDecoder::Progress KeyDecoder::Decode(std::deque<Key>& keys) {
 KeyDecoder::Progress KeyDecoder::DecodeEscape(std::deque<Key>& keys) {
   if (pending_.size() < 2) return Progress::kIncomplete;
   const char kind = pending_[1];
-  if (kind == kEsc) {
-    keys.push_back(kEscKey);  // Esc pressed twice: the first one stands alone
-    Take(1);
-    return Progress::kDone;
-  }
   if (kind == '[' && pending_.size() >= 3 && pending_[2] == '[') {
     if (pending_.size() < 4) return Progress::kIncomplete;
     if (auto key = LookUpFinal(kLinuxFinals, pending_[3])) keys.push_back(*key);
@@ -156,7 +197,7 @@ KeyDecoder::Progress KeyDecoder::DecodeEscape(std::deque<Key>& keys) {
     return Progress::kDone;
   }
   if (kind != '[' && kind != 'O') {
-    Take(2);  // Alt and a key: the PC keyboard read has no such key
+    EscapeAndKey(keys);
     return Progress::kDone;
   }
   // Parameter bytes, then intermediate bytes, then the final byte.
@@ -165,7 +206,11 @@ KeyDecoder::Progress KeyDecoder::DecodeEscape(std::deque<Key>& keys) {
     const auto c = static_cast<std::uint8_t>(pending_[at]);
     if (c >= 0x40 && c <= 0x7E) break;
     if (c < 0x20 || c > 0x3F) {
-      Take(at);  // broken off by something else: drop what came so far
+      if (at == 2) {
+        EscapeAndKey(keys);  // no sequence began: Alt and "O" or "["
+      } else {
+        Take(at);  // broken off by something else: drop what came so far
+      }
       return Progress::kDone;
     }
     ++at;
@@ -209,7 +254,11 @@ KeyDecoder::Progress KeyDecoder::DecodeUtf8(std::deque<Key>& keys) {
   const bool valid = code_point >= kSmallest[length] && code_point <= 0x10FFFF &&
                      !(code_point >= 0xD800 && code_point <= 0xDFFF);
   if (valid) {
-    if (auto byte = UnicodeToCp437(code_point)) keys.push_back(CharacterKey(static_cast<char>(*byte)));
+    if (auto byte = UnicodeToCp437(code_point)) {
+      // The pictures of control codes are text: the character, not the key.
+      const char c = static_cast<char>(*byte);
+      keys.push_back(*byte < 0x20 ? TypedControlCharacter(c) : CharacterKey(c));
+    }
   }
   return Progress::kDone;
 }

@@ -29,6 +29,13 @@ inline Key ExtendedKey(std::uint8_t scan_code) { return Key{'\0', static_cast<ch
 inline Key CharacterKey(char c) { return Key(1, c); }
 
 inline bool IsExtended(const Key& key) { return key.size() == 2 && key[0] == '\0'; }
+
+// A character typed or pasted as text whose code page 437 byte is a control
+// code (the PC's pictures: the eighth note for 13, the left arrow for 27, the
+// inverse bullet for 8, the circle for 9, and the others for 1 to 31): the
+// byte and a NUL, so that it never reads as the key of that code.
+inline Key TypedControlCharacter(char code) { return Key{code, '\0'}; }
+inline bool IsTypedControlCharacter(const Key& key) { return key.size() == 2 && key[0] != '\0' && key[1] == '\0'; }
 inline std::uint8_t ScanCode(const Key& key) { return static_cast<std::uint8_t>(key[1]); }
 
 inline const Key kEnterKey = "\r";

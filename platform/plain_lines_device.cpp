@@ -2,7 +2,6 @@
 
 #include <thread>
 
-#include "platform/code_page_437.h"
 #include "platform/fatal_error.h"
 #include "platform/local_date.h"
 
@@ -14,7 +13,7 @@ PlainLinesDevice::~PlainLinesDevice() {
   std::fflush(out_);
 }
 
-void PlainLinesDevice::Echo(std::string_view text, bool line_end) {
+std::string PlainLinesOf(std::string_view text, bool line_end, GlyphEncoding encoding) {
   std::string out;
   for (char c : text) {
     const auto code = static_cast<std::uint8_t>(c);
@@ -23,10 +22,15 @@ void PlainLinesDevice::Echo(std::string_view text, bool line_end) {
       case 10: case 13: out += '\n'; break;
       // Bell, cursor moves and clearing have no place in plain lines.
       case 7: case 11: case 12: case 28: case 29: case 30: case 31: break;
-      default: AppendUtf8(out, Cp437ToUnicode(code));
+      default: AppendGlyph(out, code, encoding);
     }
   }
   if (line_end) out += '\n';
+  return out;
+}
+
+void PlainLinesDevice::Echo(std::string_view text, bool line_end) {
+  const std::string out = PlainLinesOf(text, line_end);
   if (!out.empty()) line_open_ = out.back() != '\n';
   std::fwrite(out.data(), 1, out.size(), out_);
   if (line_end) std::fflush(out_);

@@ -6,8 +6,14 @@
 #include <cstdio>
 
 #include "platform/console_device.h"
+#include "platform/glyph_encoding.h"
 
 namespace platform {
+
+// What a text written to the console reads as in plain lines: the glyphs in
+// UTF-8 (or raw code page 437), tab and line ends ("\n") kept, bell, cursor
+// moves and clearing left out.
+std::string PlainLinesOf(std::string_view text, bool line_end, GlyphEncoding encoding = GlyphEncoding::kUtf8);
 
 class PlainLinesDevice : public ConsoleDevice {
  public:

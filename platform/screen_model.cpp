@@ -26,6 +26,7 @@ void ScreenModel::Locate(int row, int column) {
   if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns) IllegalFunctionCall();
   row_ = row;
   column_ = column;
+  wrap_pending_ = false;
 }
 
 void ScreenModel::LocateColumn(int column) { Locate(row_, column); }
@@ -49,20 +50,26 @@ void ScreenModel::Write(std::string_view text) {
 }
 
 void ScreenModel::PutGlyph(std::uint8_t glyph) {
+  if (wrap_pending_) LineEnd();
   cells_[Index(row_, column_)] = Cell{glyph, attribute_};
   if (column_ < kScreenColumns) {
     ++column_;
   } else {
-    LineEnd();
+    wrap_pending_ = true;
   }
 }
 
 void ScreenModel::Control(std::uint8_t code) {
+  if (code == 29 && wrap_pending_) {
+    wrap_pending_ = false;  // back from column 1 of the next row: column 80 here
+    return;
+  }
+  if (code != 7 && code != 9) wrap_pending_ = false;
   switch (code) {
     case 7: ++bells_; break;
     case 9:
       do PutGlyph(' ');
-      while (column_ % 8 != 1);
+      while (!wrap_pending_ && column_ % 8 != 1);
       break;
     case 10: case 13: LineEnd(); break;
     case 11: row_ = 1; column_ = 1; break;
@@ -83,6 +90,7 @@ void ScreenModel::Control(std::uint8_t code) {
 }
 
 void ScreenModel::LineEnd() {
+  wrap_pending_ = false;
   column_ = 1;
   if (row_ >= kScrollRows) {
     ScrollUp();
@@ -102,6 +110,7 @@ void ScreenModel::Clear() {
   cells_.fill(Cell{' ', attribute_});
   row_ = 1;
   column_ = 1;
+  wrap_pending_ = false;
 }
 
 int ScreenModel::TakeBells() { return std::exchange(bells_, 0); }

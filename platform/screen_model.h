@@ -48,6 +48,12 @@ class ScreenModel {
   // Writes in the current colours from the cursor. A text that does not fit in
   // the rest of the row starts on a new line (unless the cursor is in column
   // 1); control codes 7, 9, 10, 11, 12, 13, 28-31 act instead of showing.
+  // A glyph written in column 80 leaves the cursor there, as terminals do:
+  // only the next glyph goes to column 1 of the next row (scrolling from row
+  // 24), so the last cell of a row, and of row 25, can be written without a
+  // scroll. Positioning, a cursor move, code 29 and a line end give up that
+  // wrap; code 29 then leaves the cursor in column 80, where the PC's cursor
+  // on the next row would have stepped back to.
   void Write(std::string_view text);
   // Column 1 of the next row; from row 24 or 25 the screen scrolls.
   void LineEnd();
@@ -67,6 +73,7 @@ class ScreenModel {
   int row_ = 1;
   int column_ = 1;
   bool cursor_visible_ = false;
+  bool wrap_pending_ = false;  // a glyph went into column 80; the next one wraps
   std::uint8_t attribute_ = 0x07;
   int bells_ = 0;
 };

@@ -13,6 +13,7 @@
 #include "platform/fatal_error.h"
 #include "platform/glyph_encoding.h"
 #include "platform/local_date.h"
+#include "platform/plain_lines_device.h"
 
 namespace platform {
 namespace {
@@ -33,10 +34,12 @@ GlyphEncoding TerminalEncoding() {
 
 }  // namespace
 
-TerminalDevice::TerminalDevice()
-    : session_(kInput, kOutput),
-      renderer_(TerminalEncoding(), OnLinuxConsole()),
-      decoder_(LocaleGlyphEncoding()) {
+TerminalDevice::TerminalDevice(Options options)
+    : options_(options),
+      encoding_(TerminalEncoding()),
+      session_(options.keyboard ? kInput : kOutput, kOutput),
+      renderer_(encoding_, OnLinuxConsole()),
+      decoder_(encoding_, KeyDecoder::SequenceTimeoutFrom(std::getenv("ESCDELAY"))) {
   MeasureTerminal();
 }
 
@@ -45,7 +48,11 @@ TerminalDevice::~TerminalDevice() { Close(); }
 void TerminalDevice::Close() {
   if (closed_) return;
   closed_ = true;
-  if (presented_) session_.SetFarewell(renderer_.Farewell(shown_, rows_));
+  if (ShowsLines()) {
+    SetLinesFarewell();
+  } else if (presented_) {
+    session_.SetFarewell(renderer_.Farewell(shown_, rows_));
+  }
   session_.Leave();
 }
 
@@ -81,6 +88,7 @@ void TerminalDevice::Send(const std::string& bytes) {
 void TerminalDevice::Present(const ScreenModel& screen) {
   shown_ = screen;
   presented_ = true;
+  if (ShowsLines()) return;  // the lines are what the user sees meanwhile
   if (TooSmall()) {
     if (!notice_shown_) {
       Send(std::string("\x1b[0m\x1b[H\x1b[2J\x1b[?25h") + kEnlargeNotice);
@@ -92,7 +100,30 @@ void TerminalDevice::Present(const ScreenModel& screen) {
   notice_shown_ = false;
   const std::string frame = renderer_.Frame(screen);
   if (!frame.empty()) Send(frame);
+  screen_drawn_ = true;
   session_.SetFarewell(renderer_.Farewell(screen, rows_));
+}
+
+void TerminalDevice::Echo(std::string_view text, bool line_end) {
+  if (!ShowsLines()) return;
+  std::string out;
+  if (screen_drawn_) {
+    // The terminal shrank under the screen: the lines start on a clear one.
+    out = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
+    renderer_.Invalidate();
+    screen_drawn_ = false;
+    line_open_ = false;
+  }
+  const std::string lines = PlainLinesOf(text, line_end, encoding_);
+  if (!lines.empty()) line_open_ = lines.back() != '\n';
+  // In raw mode a line feed does not return to column 1 of its own.
+  for (char c : lines) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  if (!out.empty()) Send(out);
+  SetLinesFarewell();
+}
+
+void TerminalDevice::SetLinesFarewell() {
+  session_.SetFarewell(std::string("\x1b[0m\x1b[?25h") + (line_open_ ? "\r\n" : ""));
 }
 
 void TerminalDevice::Redraw() {
@@ -122,13 +153,15 @@ void TerminalDevice::WaitForKeys(std::deque<Key>& keys, std::optional<TimePoint>
     const TimePoint now = Now();
     decoder_.Expire(now, arrived_);
     // Keys typed while the notice hides the screen are not for the screen.
-    if (TooSmall()) arrived_.clear();
+    if (TooSmall() && !ShowsLines()) arrived_.clear();
     if (!arrived_.empty()) {
       keys.insert(keys.end(), arrived_.begin(), arrived_.end());
       arrived_.clear();
       return;
     }
     if (looked && deadline && now >= *deadline) return;
+    // Without a keyboard no key can end a wait for one: the run ends instead.
+    if (!options_.keyboard && !deadline) throw ProgramEnd{1};
 
     std::optional<TimePoint> until = deadline;
     if (auto pending = decoder_.Deadline()) until = until ? std::min(*until, *pending) : *pending;
@@ -137,7 +170,7 @@ void TerminalDevice::WaitForKeys(std::deque<Key>& keys, std::optional<TimePoint>
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - now).count();
       timeout_ms = static_cast<int>(std::clamp<long long>(left, 0, 60'000));
     }
-    pollfd fds[2] = {{kInput, POLLIN, 0}, {session_.WakeFd(), POLLIN, 0}};
+    pollfd fds[2] = {{options_.keyboard ? kInput : -1, POLLIN, 0}, {session_.WakeFd(), POLLIN, 0}};
     const int ready = poll(fds, 2, timeout_ms);
     looked = true;
     if (ready < 0) {

@@ -1,8 +1,12 @@
 #pragma once
-// The console on the real terminal: standard input and output in raw mode,
-// the screen model drawn at the top left (a terminal smaller than 80 x 25
-// shows a notice until it is enlarged), keys decoded from what the terminal
-// sends. Waiting sleeps in poll(), so an idle menu costs no CPU.
+// The console on the real terminal: the screen is standard output's, drawn
+// at the top left from the screen model (a terminal smaller than 80 x 25
+// shows a notice until it is enlarged, or the texts as plain lines where the
+// run needs no screen to be answered); keys are decoded from what standard
+// input sends where it is the terminal too, and none come where it is not.
+// The terminal is held in raw mode either way, so that nothing typed is
+// echoed over the screen. Waiting sleeps in poll(), so an idle menu costs no
+// CPU.
 #include <deque>
 
 #include "platform/console_device.h"
@@ -15,9 +19,19 @@ namespace platform {
 
 class TerminalDevice : public ConsoleDevice {
  public:
-  // Takes the terminal on standard input and output; throws
-  // std::runtime_error where they are not one.
-  TerminalDevice();
+  struct Options {
+    // Keys from standard input, which must be the terminal; without, no key
+    // ever comes and the terminal is standard output's.
+    bool keyboard = true;
+    // While the terminal is smaller than 80 x 25, the texts the program
+    // writes go out as plain lines instead of the notice to enlarge it.
+    bool lines_while_too_small = false;
+  };
+
+  // Takes the terminal on standard output (and standard input, with the
+  // keyboard); throws std::runtime_error where they are not one.
+  TerminalDevice() : TerminalDevice(Options{}) {}
+  explicit TerminalDevice(Options options);
   // Hands the terminal back (see Close).
   ~TerminalDevice() override;
 
@@ -26,14 +40,16 @@ class TerminalDevice : public ConsoleDevice {
   void Close();
 
   void Present(const ScreenModel& screen) override;
-  void Echo(std::string_view, bool) override {}
+  void Echo(std::string_view text, bool line_end) override;
   void Bell() override;
   // Ends the run (ProgramEnd with status 1) once the terminal is gone: end
   // of input, a hangup, an input error.
   void WaitForKeys(std::deque<Key>& keys, std::optional<TimePoint> deadline) override;
   TimePoint Now() override;
   CivilDate Today() override;
-  bool Interactive() const override { return true; }
+  // Standard input and output both the terminal.
+  bool Interactive() const override { return options_.keyboard; }
+  bool ScreenIsStandardOutput() const override { return true; }
 
  private:
   void Send(const std::string& bytes);
@@ -41,7 +57,11 @@ class TerminalDevice : public ConsoleDevice {
   bool TooSmall() const;
   void Redraw();
   void ReadInput();
+  bool ShowsLines() const { return options_.lines_while_too_small && TooSmall(); }
+  void SetLinesFarewell();
 
+  Options options_;
+  GlyphEncoding encoding_;
   TerminalSession session_;
   TerminalRenderer renderer_;
   KeyDecoder decoder_;
@@ -49,6 +69,8 @@ class TerminalDevice : public ConsoleDevice {
   ScreenModel shown_;        // the model as last presented
   bool presented_ = false;
   bool notice_shown_ = false;
+  bool screen_drawn_ = false;  // a frame is on the terminal
+  bool line_open_ = false;     // a plain line written without its end
   bool gone_ = false;
   bool closed_ = false;
   int rows_ = kScreenRows;

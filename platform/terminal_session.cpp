@@ -15,7 +15,7 @@ namespace {
 
 // Everything the signal handlers touch is here, set up before they are
 // armed; they use only async-signal-safe calls.
-int g_input = -1;
+int g_terminal = -1;  // whose modes the session sets
 int g_output = -1;
 termios g_saved{};
 termios g_raw{};
@@ -48,7 +48,7 @@ void WriteAll(int fd, const char* data, std::size_t length) {
 }
 
 void EnterRaw() {
-  tcsetattr(g_input, TCSADRAIN, &g_raw);
+  tcsetattr(g_terminal, TCSADRAIN, &g_raw);
   g_raw_now = 1;
 }
 
@@ -65,7 +65,7 @@ void HandBack() {
   sigprocmask(SIG_BLOCK, &tty_output, &previous);
   const int current = g_farewell_current;
   WriteAll(g_output, g_farewell[current], static_cast<std::size_t>(g_farewell_length[current]));
-  tcsetattr(g_input, TCSADRAIN, &g_saved);
+  tcsetattr(g_terminal, TCSADRAIN, &g_saved);
   sigprocmask(SIG_SETMASK, &previous, nullptr);
   g_raw_now = 0;
 }
@@ -158,15 +158,15 @@ void Disarm() {
 
 }  // namespace
 
-TerminalSession::TerminalSession(int input_fd, int output_fd) {
+TerminalSession::TerminalSession(int terminal_fd, int output_fd) {
   if (g_open) throw std::logic_error("the terminal is already taken");
-  if (tcgetattr(input_fd, &g_saved) != 0) throw std::runtime_error("standard input is not a terminal");
+  if (tcgetattr(terminal_fd, &g_saved) != 0) throw std::runtime_error("no terminal to take");
   if (pipe(g_wake) != 0) throw std::runtime_error(std::string("cannot create a pipe: ") + std::strerror(errno));
   for (int fd : g_wake) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     fcntl(fd, F_SETFD, FD_CLOEXEC);
   }
-  g_input = input_fd;
+  g_terminal = terminal_fd;
   g_output = output_fd;
   g_raw = g_saved;
   g_raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);

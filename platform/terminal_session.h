@@ -15,9 +15,11 @@ namespace platform {
 
 class TerminalSession {
  public:
-  // Takes the terminal on `input_fd` (and writes to `output_fd`). Throws
-  // std::runtime_error where the input is not a terminal. One at a time.
-  TerminalSession(int input_fd, int output_fd);
+  // Takes the terminal on `terminal_fd` (standard input, or standard output
+  // where the keys do not come from the terminal) and writes to `output_fd`.
+  // Throws std::runtime_error where `terminal_fd` is not a terminal. One at a
+  // time.
+  TerminalSession(int terminal_fd, int output_fd);
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;

@@ -33,6 +33,8 @@ class VirtualConsoleDevice : public ConsoleDevice {
   const std::string& EchoLog() const { return echo_; }
   void SetToday(CivilDate date) { today_ = date; }
   void SetInteractive(bool interactive) { interactive_ = interactive; }
+  // The screen on standard output without a keyboard (input from elsewhere).
+  void SetScreenIsStandardOutput(bool screen_is_output) { screen_is_output_ = screen_is_output; }
 
   void Present(const ScreenModel& screen) override;
   void Echo(std::string_view text, bool line_end) override;
@@ -41,6 +43,7 @@ class VirtualConsoleDevice : public ConsoleDevice {
   TimePoint Now() override { return now_; }
   CivilDate Today() override { return today_; }
   bool Interactive() const override { return interactive_; }
+  bool ScreenIsStandardOutput() const override { return screen_is_output_.value_or(interactive_); }
 
  private:
   struct Scripted {
@@ -53,6 +56,7 @@ class VirtualConsoleDevice : public ConsoleDevice {
   TimePoint now_;
   CivilDate today_{1997, 3, 7};
   bool interactive_ = true;
+  std::optional<bool> screen_is_output_;
   int bells_ = 0;
   int presents_ = 0;
   std::string echo_;

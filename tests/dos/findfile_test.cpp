@@ -112,7 +112,53 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{"NOSUCH\\*.*", platform::dos_error::kPathNotFound, {}},
         PatternCase{"PLAYER.DAT\\*.*", platform::dos_error::kPathNotFound, {}},
         PatternCase{"A:\\*.*", platform::dos_error::kPathNotFound, {}},
-        PatternCase{"Q:\\*.*", platform::dos_error::kPathNotFound, {}}));
+        PatternCase{"Q:\\*.*", platform::dos_error::kPathNotFound, {}},
+        // A name part DOS cannot hold is no path: more than one point, or a
+        // character DOS forbids in names.
+        PatternCase{"*.*.*", platform::dos_error::kPathNotFound, {}},
+        PatternCase{"A.B.C", platform::dos_error::kPathNotFound, {}},
+        PatternCase{"PLAYER.DAT.", platform::dos_error::kPathNotFound, {}},
+        PatternCase{"DATA\\*.*.*", platform::dos_error::kPathNotFound, {}},
+        PatternCase{"M\"7.DAT", platform::dos_error::kPathNotFound, {}},
+        PatternCase{"M+7.DAT", platform::dos_error::kPathNotFound, {}},
+        PatternCase{"M,7.DAT", platform::dos_error::kPathNotFound, {}},
+        PatternCase{"*;*.*", platform::dos_error::kPathNotFound, {}},
+        PatternCase{"M=7.DAT", platform::dos_error::kPathNotFound, {}},
+        PatternCase{"M<7.DAT", platform::dos_error::kPathNotFound, {}},
+        PatternCase{"M>7.DAT", platform::dos_error::kPathNotFound, {}},
+        PatternCase{"*.D|T", platform::dos_error::kPathNotFound, {}},
+        PatternCase{"[*.*", platform::dos_error::kPathNotFound, {}},
+        PatternCase{"*].*", platform::dos_error::kPathNotFound, {}},
+        // A directory named by "." or ".." after it is that directory, or its
+        // parent, as DOS reduces the path.
+        PatternCase{"DATA\\.", 0, {"DATA"}}, PatternCase{"data\\.", 0, {"DATA"}},
+        PatternCase{"DATA\\..", platform::dos_error::kFileNotFound, {}},
+        PatternCase{"DATA\\.\\..", platform::dos_error::kFileNotFound, {}},
+        PatternCase{"\\.", platform::dos_error::kFileNotFound, {}},
+        PatternCase{"C:\\DATA\\.", 0, {"DATA"}},
+        PatternCase{"NOSUCH\\.", platform::dos_error::kPathNotFound, {}}));
+
+// Host directories whose names DOS forbids: no path leads through them.
+TEST_F(GameDirectory, DirectoryNamesDosCannotHoldAreNoPath) {
+  MakeDirectory("a.b.c");
+  MakeFile("a.b.c/x.dat");
+  MakeDirectory("x;y");
+  MakeFile("x;y/x.dat");
+  for (const char* pattern : {"A.B.C\\*.*", "a.b.c\\X.DAT", "X;Y\\*.*"}) {
+    Found found = SearchAll(Dos(), pattern);
+    EXPECT_EQ(found.first_result, platform::dos_error::kPathNotFound) << pattern;
+  }
+}
+
+TEST_F(GameDirectory, DotAfterASubDirectoryOfASubDirectory) {
+  MakeDirectory("DATA/SUB");
+  Found itself = SearchAll(Dos(), "DATA\\SUB\\.");
+  EXPECT_EQ(itself.names, std::vector<std::string>{"SUB"});
+  EXPECT_EQ(AttributeIn(itself.records["SUB"]), platform::dos_attribute::kDirectory);
+  Found parent = SearchAll(Dos(), "DATA\\SUB\\..");
+  EXPECT_EQ(parent.names, std::vector<std::string>{"DATA"});
+  EXPECT_EQ(AttributeIn(parent.records["DATA"]), platform::dos_attribute::kDirectory);
+}
 
 // Two host files whose names differ only in case are one DOS name: the
 // search lists it once, with the file first in byte order (the upper-case one).
@@ -276,20 +322,47 @@ TEST_F(GameDirectory, RecordsThatHoldNoSearchEndAtOnce) {
   EXPECT_EQ(short_record, "short");
 }
 
-TEST_F(GameDirectory, SearchGivenUpForNewerOnesEndsInsteadOfWandering) {
-  std::string data = "DATA\\*.*";
-  std::string old_record;
+// The state of a search is the caller's record: any number of searches run
+// at once, none ends unasked, and one left unfinished costs nothing.
+TEST_F(GameDirectory, ManySearchesAtOnceEachRunToItsEnd) {
+  constexpr int kSearches = 100;
+  std::vector<std::string> records(kSearches);
+  std::vector<std::set<std::string>> names(kSearches);
+  const std::set<std::string> all_files{"PLAYER.DAT", "M7.DAT", "M12.DAT", "RO.DAT"};
+  const std::set<std::string> all_data{".", "..", "UMN.DAT", "DH.DAT"};
+  std::string files = "*.DAT", data = "DATA\\*.*";
   std::int16_t result = -1;
-  modules::FindFirst(Dos(), data, old_record, result);
-  ASSERT_EQ(result, 0);
-  std::string pattern = "*.*";
-  std::string record;
-  for (std::size_t i = 0; i < platform::DirectorySearches::kSlots; ++i) {
-    modules::FindFirst(Dos(), pattern, record, result);
-    ASSERT_EQ(result, 0);
+  for (int i = 0; i < kSearches; ++i) {
+    modules::FindFirst(Dos(), i % 2 == 0 ? files : data, records[i], result);
+    ASSERT_EQ(result, 0) << i;
+    names[i].insert(NameIn(records[i]));
   }
-  modules::FindNext(Dos(), data, old_record, result);
-  EXPECT_EQ(result, platform::dos_error::kNoMoreFiles);
+  std::string abandoned;  // thousands of searches begun and never continued
+  for (int i = 0; i < 5000; ++i) modules::FindFirst(Dos(), files, abandoned, result);
+  for (int i = kSearches - 1; i >= 0; --i) {
+    for (modules::FindNext(Dos(), files, records[i], result); result == 0;
+         modules::FindNext(Dos(), files, records[i], result))
+      names[i].insert(NameIn(records[i]));
+    EXPECT_EQ(result, platform::dos_error::kNoMoreFiles) << i;
+    EXPECT_EQ(names[i], i % 2 == 0 ? all_files : all_data) << "search " << i;
+  }
+}
+
+TEST_F(GameDirectory, FileAddedDuringSearchNeitherRepeatsNorLosesOne) {
+  std::string pattern = "*.DAT";
+  std::string record;
+  std::int16_t result = -1;
+  std::vector<std::string> found;
+  modules::FindFirst(Dos(), pattern, record, result);
+  ASSERT_EQ(result, 0);
+  found.push_back(NameIn(record));
+  MakeFile("a.dat");  // sorts before everything
+  MakeFile("zz.dat");
+  for (modules::FindNext(Dos(), pattern, record, result); result == 0; modules::FindNext(Dos(), pattern, record, result))
+    found.push_back(NameIn(record));
+  std::set<std::string> once(found.begin(), found.end());
+  EXPECT_EQ(once.size(), found.size()) << "an entry found twice";
+  for (const char* name : {"PLAYER.DAT", "M7.DAT", "M12.DAT", "RO.DAT"}) EXPECT_TRUE(once.contains(name)) << name;
 }
 
 TEST_F(GameDirectory, FileRemovedDuringSearchIsPassedOver) {

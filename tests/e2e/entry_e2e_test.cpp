@@ -32,8 +32,16 @@ TEST(Entry, InteractiveConsoleRefusesWithoutATerminal) {
   // More input than a pipe holds: the refusal comes before any of it is read.
   const std::string keys(256 * 1024, '\r');
   const e2e::ProcessResult result = e2e::RunProcess({CONFIGTOOL_BINARY}, keys, directory.Path());
-  EXPECT_NE(result.status, 0);
+  EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.output, "");  // the message goes to standard error
+}
+
+TEST(Entry, HelpNamesEveryExitStatus) {
+  e2e::TemporaryDirectory directory("help");
+  const std::string help = e2e::RunProcess({CONFIGTOOL_BINARY, "--help"}, "", directory.Path()).output;
+  for (const char* status : {"0  ", "1  ", "2  "})
+    EXPECT_NE(help.find(std::string("\n  ") + status), std::string::npos) << status << "in:\n" << help;
+  EXPECT_NE(help.find("without a terminal"), std::string::npos) << help;
 }
 
 TEST(Entry, UnattendedRunWithoutATerminalWritesNoEscapeSequences) {

@@ -244,6 +244,11 @@ void TmuxTerminal::Press(std::initializer_list<std::string> keys) {
   Tmux(arguments);
 }
 
+void TmuxTerminal::Paste(std::string_view text) {
+  Tmux({"set-buffer", "-b", "e2e", "--", std::string(text)});
+  Tmux({"paste-buffer", "-d", "-b", "e2e"});
+}
+
 void TmuxTerminal::RunCommand(std::string_view command_line) {
   Type(command_line);
   Press({"Enter"});

@@ -103,6 +103,8 @@ class TmuxTerminal {
   // "Down", "C-c", "Escape").
   void Type(std::string_view text);
   void Press(std::initializer_list<std::string> keys);
+  // Text pasted from tmux's clipboard, all at once as a paste arrives.
+  void Paste(std::string_view text);
   // Types a shell command line and Enter.
   void RunCommand(std::string_view command_line);
   void Resize(int columns, int rows);

@@ -117,6 +117,32 @@ TEST_F(FieldEditor, BlinkingCellGivesABlinkingResult) {
   EXPECT_EQ(screen.CurrentAttribute(), 0x9E);
 }
 
+// A field whose trailing space falls in column 80: the editing, the value
+// shown again and the cursor all stay where the field is.
+TEST_F(FieldEditor, FieldEndingInTheLastColumnStaysOnItsRow) {
+  constexpr int kStart = 70;
+  console.SetColors(14, 1);
+  console.Locate(kRow, 1);
+  console.Write(std::string(80, '.'));
+  console.SetColors(2, 0);
+  console.Locate(kRow + 1, 1);
+  console.Write(std::string(79, ':'));
+  console.Locate(kRow, kStart);
+  device.Type({"x", platform::kEnterKey});
+  std::string text = "ab";
+  Edit(text, 10);
+  EXPECT_EQ(text, "xb        ");
+  for (const platform::ScreenModel& editing : device.shown) {
+    EXPECT_EQ(editing.Row(), kRow);
+    EXPECT_TRUE(editing.Column() == kStart || editing.Column() == kStart + 1) << editing.Column();
+  }
+  EXPECT_EQ(RowText(screen, kRow, kStart, 11), "xb         ");
+  EXPECT_TRUE(RowHasAttribute(screen, kRow, kStart, 11, 0x1E)) << "shown again in the saved colours";
+  EXPECT_EQ(RowText(screen, kRow + 1, 1, 79), std::string(79, ':')) << "nothing spills onto the next row";
+  EXPECT_EQ(screen.Row(), kRow + 1);
+  EXPECT_EQ(screen.Column(), 1);
+}
+
 struct BadColours {
   const char* name;
   float foreground;

@@ -114,6 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"LineFeedIsRefused", "ab", 5, {"\n", kEnter}, "ab", 0, "ab .", 1},
         EditCase{"StepLeftCodeIsRefusedAndDoesNotMove", "", 5, {"a", "\x1d", "b", kEnter}, "ab", 0, "ab .", 1},
         EditCase{"FormFeedDoesNotClearTheScreen", "ab", 5, {"\x0c", kEnter}, "ab", 0, "ab .", 1},
+        // The pictures of Enter, Esc, Backspace, Tab and code 29 typed as text.
+        EditCase{"PicturesOfControlCodesTypedAsTextAreRefused", "ab", 5,
+                 {platform::TypedControlCharacter('\r'), platform::TypedControlCharacter('\x1b'),
+                  platform::TypedControlCharacter('\b'), platform::TypedControlCharacter('\t'),
+                  platform::TypedControlCharacter('\x1d'), "c", kEnter},
+                 "cb", 0, "cb .", 5},
         EditCase{"EveryOtherControlCodeIsRefused", "", 5,
                  {"\x01", "\x0a", "\x0b", "\x1a", "\x1c", "\x1e", "\x1f", "z", kEnter}, "z", 0, "z .", 7}),
     CaseName<::testing::TestParamInfo<EditCase>>);
@@ -254,6 +260,31 @@ TEST_F(LineEditing, FieldEndingAtTheLastColumnStaysOnItsRow) {
   EXPECT_EQ(test_support::RowText(console.Screen(), kRow, 78, 3), "ab ");
   EXPECT_EQ(test_support::RowText(console.Screen(), kRow + 1, 1, 79), std::string(79, '.'))
       << "nothing spills onto the next row";
+}
+
+// On row 24 a field whose trailing space falls in column 80: the cursor at
+// the position past the text stands in column 80, and nothing scrolls.
+TEST_F(LineEditing, FieldOnRow24EndingInTheLastColumnDoesNotScroll) {
+  console.Locate(1, 1);
+  console.Write("top");
+  console.Locate(24, 70);
+  std::vector<Key> keys(10, kRight);
+  keys.push_back(kEnter);
+  for (std::size_t i = 0; i < keys.size(); ++i) device.TypeAt(static_cast<double>(i + 1), keys[i]);
+  std::string text = "abcdefghij";
+  std::int16_t maximum = 10;
+  std::int16_t exit_key = 0;
+  modules::EditLine(console, text, maximum, exit_key);
+  EXPECT_EQ(text, "abcdefghij");
+  ASSERT_FALSE(device.shown.empty());
+  EXPECT_EQ(device.shown.back().Column(), 80);
+  for (const platform::ScreenModel& shown : device.shown) {
+    EXPECT_EQ(shown.Row(), 24);
+    EXPECT_EQ(test_support::RowText(shown, 1, 1, 3), "top");
+  }
+  EXPECT_EQ(test_support::RowText(console.Screen(), 1, 1, 3), "top");
+  EXPECT_EQ(test_support::RowText(console.Screen(), 24, 70, 11), "abcdefghij ");
+  EXPECT_EQ(console.CursorRow(), 24);
 }
 
 TEST_F(LineEditing, WaitsForAKeyWithoutReturning) {

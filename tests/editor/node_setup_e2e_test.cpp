@@ -72,4 +72,31 @@ TEST(NodeSetupInTmux, WholeDialogueOnTheTerminalAndInTheFile) {
   EXPECT_EQ(directory.Read("status"), "0\n");
 }
 
+// The pictures that code page 437 shows for CR, Esc, Backspace and Tab,
+// pasted into an answer: text the answer refuses, never those keys.
+TEST(NodeSetupInTmux, PastedPicturesOfControlCodesAreRefusedNotKeys) {
+  e2e::TemporaryDirectory directory("pastedglyphs");
+  e2e::TmuxTerminal terminal(directory.Path());
+  terminal.RunCommand(CONFIGTOOL_BINARY);
+
+  platform::VirtualConsoleDevice device;
+  platform::Console console(device);
+  platform::FileServices files;
+  app::Program program{console, files};
+  app::DrawMainScreen(program);
+  ASSERT_EQ(terminal.WaitForModel(console.Screen()), "") << "the main screen";
+
+  terminal.Press({"Enter"});  // Setup BBS Nodes
+  terminal.Type("3");
+  terminal.Paste("\xE2\x99\xAA\xE2\x86\x90\xE2\x97\x98\xE2\x97\x8B");  // the eighth note, left arrow, inverse bullet, circle
+  terminal.Type("4");
+  device.Type({"3", platform::TypedControlCharacter('\r'), platform::TypedControlCharacter('\x1b'),
+               platform::TypedControlCharacter('\b'), platform::TypedControlCharacter('\t'), "4"});
+  EXPECT_THROW(app::NodeSetup(program), platform::ScriptExhausted);
+  EXPECT_EQ(device.Bells(), 4);
+  ASSERT_EQ(terminal.WaitForModel(console.Screen()), "") << "the node number 34, still being edited";
+
+  terminal.Press({"C-c"});
+}
+
 }  // namespace

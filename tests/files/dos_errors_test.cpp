@@ -53,8 +53,17 @@ INSTANTIATE_TEST_SUITE_P(
                       MappingCase{EEXIST, Missing::kFile, "File already exists", 80},
                       MappingCase{ENOMEDIUM, Missing::kFile, "Disk not ready", 21},
                       MappingCase{ENXIO, Missing::kFile, "Device unavailable", 21},
+                      // An unreadable medium: a bad checksum, a corrupted file system, a medium of a kind the drive cannot read.
+                      MappingCase{EBADMSG, Missing::kFile, "Disk-media error", 23},
+                      MappingCase{EUCLEAN, Missing::kFile, "Disk-media error", 23},
+                      MappingCase{EMEDIUMTYPE, Missing::kFile, "Disk-media error", 26},
                       MappingCase{EINVAL, Missing::kFile, "Unprintable error", 31},
                       MappingCase{ELOOP, Missing::kPath, "Unprintable error", 31}));
+
+TEST(DosErrorMessages, MediaErrorsReadAsDiskMediaError) {
+  for (int dos_error : {platform::dos_error::kDataError, platform::dos_error::kUnknownMedia})
+    EXPECT_STREQ(platform::MessageForDosError(dos_error), "Disk-media error") << dos_error;
+}
 
 // An operation that meets the planned failure, with what it needs laid out first.
 enum class Operation { kOpenInput, kCreateOutput, kPutRecord, kCloseOutput, kRename, kKill, kReadLine };
@@ -157,6 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
         SeamCase{"kill access", Operation::kKill, SystemCall::kUnlink, EACCES, "Path/File access error", 5},
         SeamCase{"kill write protect", Operation::kKill, SystemCall::kUnlink, EROFS, "Permission denied", 19},
         SeamCase{"read device", Operation::kReadLine, SystemCall::kRead, EIO, "Device I/O error", 31},
+        SeamCase{"read bad checksum", Operation::kReadLine, SystemCall::kRead, EBADMSG, "Disk-media error", 23},
+        SeamCase{"record corrupted file system", Operation::kPutRecord, SystemCall::kWrite, EUCLEAN,
+                 "Disk-media error", 23},
         SeamCase{"read interrupted", Operation::kReadLine, SystemCall::kRead, EINTR, nullptr, 0}));
 
 TEST_F(FilesFixture, ShortTransfersAreCompleted) {

@@ -99,6 +99,20 @@ TEST_F(FatalReport, InteractiveItShowsAtTheCursorAndTakesOneFreshKey) {
   EXPECT_EQ(standard_output.str(), "");
 }
 
+TEST_F(FatalReport, ScreenOnStandardOutputWithoutKeyboardShowsItThereAndWaitsForNoKey) {
+  device.SetInteractive(false);
+  device.SetScreenIsStandardOutput(true);
+  console.Locate(5, 10);
+  console.Write("abc");
+  const platform::FatalError error = ErrorIn("CONFIG", "Permission denied");
+  EXPECT_EQ(Report(error), 1);  // the script holds no key: a read would throw
+  const std::string text = platform::FatalReportText(error);
+  const std::string line = text.substr(2, text.size() - 4);
+  EXPECT_EQ(test_support::RowText(console.Screen(), 6, 1, static_cast<int>(line.size())), line);
+  EXPECT_EQ(test_support::RowText(console.Screen(), 8, 1, 31), std::string(31, ' '));
+  EXPECT_EQ(standard_output.str(), "");
+}
+
 // A keyboard that fails while the report awaits its key.
 class KeyboardGone : public platform::VirtualConsoleDevice {
  public:

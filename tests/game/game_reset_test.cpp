@@ -160,4 +160,14 @@ TEST_F(Reset, UpperCaseNamesAreTheGamesFiles) {
   EXPECT_EQ(dir.Mail(), std::set<std::string>{});
 }
 
+// What DOS could not see stays: a name without an 8.3 form matches no pattern.
+TEST_F(Reset, MailWhoseNamesHaveNoDosFormStays) {
+  WriteGame();
+  for (const char* name : {"notes.backup", "old.m7.dat", "longername.dat", "a;b.dat"})
+    game_test::WriteFile(dir / "MAIL" / name, "kept");
+  RunReset({"Y"});
+  EXPECT_TRUE(WasReset());
+  EXPECT_EQ(dir.Mail(), (std::set<std::string>{"notes.backup", "old.m7.dat", "longername.dat", "a;b.dat"}));
+}
+
 }  // namespace

@@ -32,6 +32,35 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"*.*", ".", true}, MatchCase{"*.*", "..", true}, MatchCase{"*.DAT", "..", false},
                       MatchCase{"*.*", ".KEEP", true}, MatchCase{"???????.?", "A.B", true}));
 
+struct NameTextCase {
+  const char* name;
+  bool wildcards;
+  bool holds;
+};
+
+void PrintTo(const NameTextCase& c, std::ostream* os) { *os << '"' << c.name << (c.wildcards ? "\" pattern" : "\""); }
+
+class DosNameTexts : public ::testing::TestWithParam<NameTextCase> {};
+
+TEST_P(DosNameTexts, HoldAtMostOnePointAndNoForbiddenCharacter) {
+  EXPECT_EQ(platform::IsDosNameText(GetParam().name, GetParam().wildcards), GetParam().holds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DosNameTexts,
+    ::testing::Values(NameTextCase{"PLAYER.DAT", false, true}, NameTextCase{"A.", false, true},
+                      NameTextCase{".", false, true}, NameTextCase{"..", false, true},
+                      NameTextCase{"M-3_{x}.~$&", false, true}, NameTextCase{"*.*", true, true},
+                      NameTextCase{"M?.DAT", true, true}, NameTextCase{"M?.DAT", false, false},
+                      NameTextCase{"*.*.*", true, false}, NameTextCase{"A.B.C", false, false},
+                      NameTextCase{"...", false, false}, NameTextCase{"A\"B", false, false},
+                      NameTextCase{"A+B", false, false}, NameTextCase{"A,B", false, false},
+                      NameTextCase{"A;B", false, false}, NameTextCase{"A=B", false, false},
+                      NameTextCase{"A<B", false, false}, NameTextCase{"A>B", false, false},
+                      NameTextCase{"A|B", false, false}, NameTextCase{"A[B", false, false},
+                      NameTextCase{"A]B", false, false}, NameTextCase{"A:B", false, false},
+                      NameTextCase{"A\x01", false, false}));
+
 TEST(DosNameOf, UpperCasedEightThreeFormOrNone) {
   EXPECT_EQ(platform::DosNameOf("player.dat"), "PLAYER.DAT");
   EXPECT_EQ(platform::DosNameOf("DATA"), "DATA");

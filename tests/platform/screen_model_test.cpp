@@ -16,6 +16,7 @@ struct WriteCase {
   std::string text;
   bool line_end;
   int expect_row, expect_column;
+  std::string then = {};  // a second write, after the first and before the line end
 };
 
 void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
@@ -27,6 +28,7 @@ TEST_P(WriteRules, CursorEndsWhereThePcConsoleLeavesIt) {
   ScreenModel s;
   s.Locate(c.row, c.column);
   s.Write(c.text);
+  if (!c.then.empty()) s.Write(c.then);
   if (c.line_end) s.LineEnd();
   EXPECT_EQ(s.Row(), c.expect_row);
   EXPECT_EQ(s.Column(), c.expect_column);
@@ -37,7 +39,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WriteCase{"plain", 5, 10, "abc", false, 5, 13},
         WriteCase{"line_end", 5, 10, "abc", true, 6, 1},
-        WriteCase{"fits_exactly", 3, 71, "0123456789", false, 4, 1},
+        // A glyph in column 80 leaves the cursor there until the next glyph,
+        // which goes to column 1 of the next row; positioning, code 29 and a
+        // line end clear the wrap that waits.
+        WriteCase{"fits_exactly_waits_in_column_80", 3, 71, "0123456789", false, 3, 80},
+        WriteCase{"next_glyph_after_80_on_next_row", 3, 71, "0123456789", false, 4, 2, "a"},
+        WriteCase{"text_after_80_on_next_row", 3, 80, "a", false, 4, 3, "bc"},
+        WriteCase{"line_end_after_80_one_row_down", 3, 80, "a", true, 4, 1},
+        WriteCase{"cr_after_80_one_row_down", 3, 80, "a", false, 4, 1, "\r"},
+        WriteCase{"left_after_80_stays_in_80", 7, 80, " ", false, 7, 80, "\x1d"},
+        WriteCase{"left_twice_after_80", 7, 80, " ", false, 7, 79, "\x1d\x1d"},
+        WriteCase{"tab_after_80_from_column_1", 3, 80, "a", false, 4, 9, "\t"},
+        WriteCase{"tab_to_the_end_waits_in_80", 2, 75, "\t", false, 2, 80},
+        WriteCase{"row_24_waits_without_scrolling", 24, 80, "a", false, 24, 80},
+        WriteCase{"row_24_next_glyph_scrolls", 24, 80, "a", false, 24, 2, "b"},
+        WriteCase{"row_25_waits_without_scrolling", 25, 80, "X", false, 25, 80},
         WriteCase{"too_long_starts_new_line", 3, 72, "0123456789", false, 4, 11},
         WriteCase{"too_long_at_column_1_wraps", 3, 1, std::string(85, 'x'), false, 4, 6},
         WriteCase{"left_from_column_1", 7, 1, "\x1d", false, 6, 80},
@@ -61,6 +77,20 @@ TEST(ScreenModel, SpaceAtColumn80ThenLeftStaysOnTheSameRow) {
   s.Write("\x1d");
   EXPECT_EQ(s.Row(), 7);
   EXPECT_EQ(s.Column(), 80);
+}
+
+TEST(ScreenModel, LastCellOfRow25IsWrittenWithoutScrolling) {
+  ScreenModel s;
+  s.Locate(1, 1);
+  s.Write("top");
+  s.Locate(25, 80);
+  s.Write("X");
+  EXPECT_EQ(RowText(s, 1, 1, 3), "top");
+  EXPECT_EQ(s.At(25, 80).glyph, 'X');
+  s.Locate(25, 1);  // positioning clears the wrap that waited
+  s.Write("Y");
+  EXPECT_EQ(RowText(s, 1, 1, 3), "top");
+  EXPECT_EQ(RowText(s, 25, 1, 1), "Y");
 }
 
 TEST(ScreenModel, ScrollMovesRowsUpAndBlanksRow24InCurrentColours) {

@@ -8,6 +8,7 @@
 
 #include "platform/glyph_encoding.h"
 #include "platform/key_decoder.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ using platform::UnicodeToCp437;
 
 TEST(CodePage437, EveryByteRoundTripsThroughUtf8) {
   // What the terminal is sent for a byte comes back from the keyboard as the
-  // same byte; 0x00 shows as a space and comes back as one.
+  // same byte; 0x00 shows as a space and comes back as one. The pictures of
+  // the control codes come back as typed text, not as the keys of the codes.
   for (int code = 0; code <= 0xFF; ++code) {
     std::string utf8;
     platform::AppendGlyph(utf8, static_cast<std::uint8_t>(code), platform::GlyphEncoding::kUtf8);
@@ -26,7 +28,9 @@ TEST(CodePage437, EveryByteRoundTripsThroughUtf8) {
     const char expected = code == 0 ? ' ' : static_cast<char>(code);
     // 0x08 and 0x7F as single bytes would be Backspace; their glyphs are not.
     ASSERT_EQ(keys.size(), 1u) << "code " << code;
-    EXPECT_EQ(keys[0], std::string(1, expected)) << "code " << code;
+    const platform::Key key =
+        code >= 1 && code < 0x20 ? platform::TypedControlCharacter(expected) : platform::CharacterKey(expected);
+    EXPECT_EQ(keys[0], key) << "code " << code;
     EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(static_cast<std::uint8_t>(code))), static_cast<std::uint8_t>(expected))
         << "code " << code;
   }

@@ -117,6 +117,27 @@ TEST_F(Renderer, VisibleCursorIsAnUnderlineAtTheModelsCursor) {
   EXPECT_EQ(renderer.Frame(screen), "\x1b[?25l");
 }
 
+// After a glyph in column 80 the model's cursor stays in that column, where
+// a terminal's cursor stands too, until the next glyph wraps.
+TEST_F(Renderer, CursorAfterTheLastColumnStandsInIt) {
+  screen.Locate(5, 71);
+  screen.Write("0123456789");
+  screen.ShowCursor();
+  const std::string frame = renderer.Frame(screen);
+  const std::string cursor = "\x1b[5;80H\x1b[3 q\x1b[?25h";
+  ASSERT_GE(frame.size(), cursor.size());
+  EXPECT_EQ(frame.substr(frame.size() - cursor.size()), cursor);
+}
+
+TEST_F(Renderer, FarewellAfterTheLastCellOfRow25GoesBelowIt) {
+  screen.Locate(24, 1);
+  screen.Write("output");
+  screen.Locate(25, 80);
+  screen.Write("X");
+  renderer.Frame(screen);
+  EXPECT_EQ(renderer.Farewell(screen, 25), "\x1b[0m\x1b[?25h\x1b[25H\n");
+}
+
 TEST(RendererLinuxConsole, SetsTheCursorShapeTheLinuxWay) {
   ScreenModel screen;
   TerminalRenderer renderer(GlyphEncoding::kUtf8, true);
