@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace platform {
@@ -57,6 +58,8 @@ int PosixSystemCalls::ListDirectory(const std::string& path, std::vector<std::st
   errno = error;
   return error == 0 ? 0 : -1;
 }
+
+int PosixSystemCalls::FileSystemStatus(int fd, struct statvfs& status) { return ::fstatvfs(fd, &status); }
 
 SystemCalls& RealSystemCalls() {
   static PosixSystemCalls calls;

@@ -10,6 +10,7 @@
 #include <vector>
 
 struct flock;
+struct statvfs;
 
 namespace platform {
 
@@ -37,6 +38,8 @@ class SystemCalls {
   virtual int SetLock(int fd, struct flock& lock) = 0;
   // The names in a directory, "." and ".." left out; -1 with errno on failure.
   virtual int ListDirectory(const std::string& path, std::vector<std::string>& names) = 0;
+  // fstatvfs(2): the size and free space of the file system that holds the open file.
+  virtual int FileSystemStatus(int fd, struct statvfs& status) = 0;
 };
 
 // The real calls.
@@ -57,6 +60,7 @@ class PosixSystemCalls : public SystemCalls {
   int Unlink(const std::string& path) override;
   int SetLock(int fd, struct flock& lock) override;
   int ListDirectory(const std::string& path, std::vector<std::string>& names) override;
+  int FileSystemStatus(int fd, struct statvfs& status) override;
 };
 
 // The process-wide real calls (what FileServices() uses).
