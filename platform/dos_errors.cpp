@@ -69,7 +69,7 @@ void FailWithErrno(int error_number, Missing missing) {
 
 void FailWithMessage(const char* message, int dos_error) {
   SetLastDosError(dos_error);
-  throw FatalError(message);
+  throw FatalError(message, dos_error);
 }
 
 }  // namespace platform
