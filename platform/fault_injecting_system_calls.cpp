@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <sys/statvfs.h>
 
 namespace platform {
 
@@ -110,6 +111,14 @@ int FaultInjectingSystemCalls::UnlinkAt(int directory_fd, const std::string& nam
 }
 int FaultInjectingSystemCalls::ListDirectoryAt(int directory_fd, std::vector<std::string>& names) {
   return Fails(SystemCall::kListDirectory) ? -1 : real_.ListDirectoryAt(directory_fd, names);
+}
+int FaultInjectingSystemCalls::FileSystemStatus(int fd, struct statvfs& status) {
+  if (Fails(SystemCall::kFileSystemStatus) || real_.FileSystemStatus(fd, status) != 0) return -1;
+  if (free_space_ && status.f_frsize > 0) {
+    status.f_bavail = static_cast<fsblkcnt_t>(*free_space_ / status.f_frsize);
+    status.f_bfree = status.f_bavail;
+  }
+  return 0;
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <vector>
 
 struct flock;
+struct statvfs;
 
 namespace platform {
 
@@ -63,6 +64,8 @@ class SystemCalls {
   virtual int UnlinkAt(int directory_fd, const std::string& name) = 0;
   // ListDirectory of the directory itself.
   virtual int ListDirectoryAt(int directory_fd, std::vector<std::string>& names) = 0;
+  // fstatvfs(2): the size and free space of the file system that holds the open file.
+  virtual int FileSystemStatus(int fd, struct statvfs& status) = 0;
 };
 
 // The real calls.
@@ -93,6 +96,7 @@ class PosixSystemCalls : public SystemCalls {
                         const std::string& new_name) override;
   int UnlinkAt(int directory_fd, const std::string& name) override;
   int ListDirectoryAt(int directory_fd, std::vector<std::string>& names) override;
+  int FileSystemStatus(int fd, struct statvfs& status) override;
 };
 
 // The process-wide real calls (what FileServices() uses).
