@@ -63,6 +63,7 @@ std::string KindName(SystemCall kind) {
     case SystemCall::kUnlink: return "unlink";
     case SystemCall::kLock: return "lock";
     case SystemCall::kListDirectory: return "list directory";
+    case SystemCall::kStartWriteback: return "start writeback";
     default: return "call kind " + std::to_string(static_cast<int>(kind));
   }
 }
