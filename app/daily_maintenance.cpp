@@ -39,14 +39,6 @@ class MailToDelete {
 // files of 32767 records and more keep every record.
 std::int64_t RecordCount(FileServices& files, int number) { return files.Length(number) / kPlayerRecordLength; }
 
-bool AnyRecordKeepsSlots(FileServices& files, int player, std::int64_t count, PlayerRecordBytes& buffer) {
-  for (std::int64_t i = 1; i <= count; ++i) {
-    files.GetRecord(player, i, buffer);
-    if (StoredPlayerRecord(buffer).KeepsSlots()) return true;
-  }
-  return false;
-}
-
 void DeleteMail(FileServices& files, const MailToDelete& mail) {
   if (mail.Empty()) return;
   files.ChangeDirectory("MAIL");
@@ -112,19 +104,32 @@ void RunMaintenancePass(FileServices& files, const MaintenancePass& pass) {
   if (!files.Writable(player)) platform::FailWithDosError(platform::dos_error::kAccessDenied);
   const std::int64_t count = RecordCount(files, player);
 
-  // One buffer for the scan and the copy: one record in memory at a time.
-  PlayerRecordBytes buffer{};
-  const bool keep_slots = AnyRecordKeepsSlots(files, player, count, buffer);
-
   const int temp = files.FreeFile();
   files.Open("maint.tmp", temp, FileMode::kRecord, Sharing::kExclusive, kPlayerRecordLength);
   files.Truncate(temp);  // a maint.tmp left by an interrupted pass adds nothing
 
+  // The scan for a record that keeps slots rides along with the copy, so that
+  // player.dat is read once: until such a record turns up, the copy goes as if
+  // none did. Should one turn up after a slot was dropped, the copy starts
+  // again from the first record, keeping every slot. One buffer for both: one
+  // record in memory at a time.
+  PlayerRecordBytes buffer{};
+  bool keep_slots = false;
+  bool dropped_a_slot = false;
   MailToDelete mail;
   std::int64_t output = 1;
   for (std::int64_t i = 1; i <= count; ++i) {
     files.GetRecord(player, i, buffer);
     StoredPlayerRecord record(buffer);
+    if (!keep_slots && record.KeepsSlots()) {
+      keep_slots = true;
+      if (dropped_a_slot) {  // the copy starts again from the first record
+        files.Truncate(temp);
+        output = 1;
+        i = 0;
+        continue;
+      }
+    }
     record.AgeOneDay();
     if (record.IdleDays() >= pass.idle_limit) {
       if (pass.deletes_mail) {
@@ -135,7 +140,10 @@ void RunMaintenancePass(FileServices& files, const MaintenancePass& pass) {
         }
         mail.Remember(record.MailFileNo());
       }
-      if (!keep_slots) continue;  // the slot disappears, later records move up
+      if (!keep_slots) {
+        dropped_a_slot = true;
+        continue;  // the slot disappears, later records move up
+      }
       record.Blank();
     }
     files.PutRecord(temp, output++, buffer);
