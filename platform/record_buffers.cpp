@@ -57,9 +57,13 @@ int RecordBuffers::WriteOutWholePages(SystemCalls& calls, int fd) {
   if (pages_end <= run_offset_) return 0;
   const auto whole = static_cast<std::size_t>(pages_end - run_offset_);
   if (WriteCompletely(calls, fd, run_.get(), whole, run_offset_) != 0) return -1;
-  // A file written run after run goes to the disk meanwhile, not all at the
-  // final fsync. Only a hint: where it fails, that fsync reports what is wrong.
-  calls.StartWriteback(fd, run_offset_, static_cast<off_t>(whole));
+  // Only a hint: where it fails, the fsync that follows reports what is wrong.
+  if (run_offset_ != unsent_end_) unsent_offset_ = run_offset_;  // not the next piece: start afresh
+  unsent_end_ = pages_end;
+  if (unsent_end_ - unsent_offset_ >= kWritebackSize) {
+    calls.StartWriteback(fd, unsent_offset_, unsent_end_ - unsent_offset_);
+    unsent_offset_ = unsent_end_;
+  }
   std::memmove(run_.get(), run_.get() + whole, run_size_ - whole);
   run_offset_ = pages_end;
   run_size_ -= whole;

@@ -20,9 +20,12 @@ namespace platform {
 
 class RecordBuffers {
  public:
-  static constexpr std::size_t kWindowSize = 128 * 1024;
-  // Writes of a megabyte cost the page cache markedly less than smaller ones.
-  static constexpr std::size_t kRunSize = 1024 * 1024;
+  static constexpr std::size_t kWindowSize = 256 * 1024;
+  static constexpr std::size_t kRunSize = 256 * 1024;
+  // A file written from start to end is sent on to the disk a megabyte at a
+  // time while the writing goes on, so that the final fsync has little left
+  // to wait for; smaller pieces cost the page cache more than they save.
+  static constexpr off_t kWritebackSize = 1024 * 1024;
 
   // Bytes at `offset`; past the end of the file they read as zero. 0, or -1
   // with errno.
@@ -57,8 +60,8 @@ class RecordBuffers {
   off_t WindowEnd() const { return window_offset_ + static_cast<off_t>(window_size_); }
   int ReadOutsideWindow(SystemCalls& calls, int fd, off_t offset, std::span<std::uint8_t> buffer);
   int WriteOutsideRun(SystemCalls& calls, int fd, off_t offset, std::span<const std::uint8_t> bytes);
-  // A full run: the part up to the last page boundary goes out and on to the
-  // disk, the rest stays, so that later runs start on a page. 0, or -1 with errno.
+  // A full run: the part up to the last page boundary goes out, the rest
+  // stays, so that later runs start on a page. 0, or -1 with errno.
   int WriteOutWholePages(SystemCalls& calls, int fd);
 
   std::unique_ptr<std::uint8_t[]> window_;  // kWindowSize once read
@@ -67,6 +70,9 @@ class RecordBuffers {
   std::unique_ptr<std::uint8_t[]> run_;     // kRunSize once written
   off_t run_offset_ = 0;
   std::size_t run_size_ = 0;
+  // Written out one run after another but not yet sent on to the disk.
+  off_t unsent_offset_ = 0;
+  off_t unsent_end_ = 0;
 };
 
 }  // namespace platform

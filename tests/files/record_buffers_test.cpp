@@ -181,21 +181,25 @@ class RecordRuns : public FilesFixture {
   }
 };
 
-// A file built from empty is never read back, goes out in runs of about a
-// megabyte, and each full run is started on its way to the disk at once.
+// Records for a file of about four megabytes.
+constexpr long kFourMegabytes = 4 * RecordBuffers::kWritebackSize / kLength + 100;
+
+// A file built from empty is never read back, goes out in whole runs, and is
+// sent on to the disk while it is written, in pieces of a megabyte or more.
 TEST_F(RecordRuns, FileOnlyWrittenIsNeverReadAndGoesOutInLargeRuns) {
-  const long count = 2 * kRunRecords + 500;
-  const std::string expected = WriteNewFile(count);
+  const std::string expected = WriteNewFile(kFourMegabytes);
+  const auto size = static_cast<long>(expected.size());
   EXPECT_EQ(calls.Calls(SystemCall::kRead), 0);
-  EXPECT_EQ(calls.Calls(SystemCall::kWrite), 3);
-  EXPECT_EQ(calls.Calls(SystemCall::kStartWriteback), 2) << "the two full runs";
+  EXPECT_LE(calls.Calls(SystemCall::kWrite), size / static_cast<long>(RecordBuffers::kRunSize - 4096) + 1);
+  EXPECT_GE(calls.Calls(SystemCall::kStartWriteback), 3);
+  EXPECT_LE(calls.Calls(SystemCall::kStartWriteback), 4);
   EXPECT_TRUE(dir.Read("maint.tmp") == expected);
 }
 
 TEST_F(RecordRuns, FailedWritebackHintChangesNothing) {
   calls.FailEvery(SystemCall::kStartWriteback, EIO);
-  const std::string expected = WriteNewFile(2 * kRunRecords + 500);
-  EXPECT_GE(calls.Calls(SystemCall::kStartWriteback), 2);
+  const std::string expected = WriteNewFile(kFourMegabytes);
+  EXPECT_GE(calls.Calls(SystemCall::kStartWriteback), 3);
   EXPECT_TRUE(dir.Read("maint.tmp") == expected);
 }
 
