@@ -66,9 +66,12 @@ TEST(CrashDuringPass, PlayerFileIsAlwaysOldOrNew) {
   // The kills land within the shortest whole pass over the old file seen so
   // far: on a machine whose load falls meanwhile, the first is the slowest.
   auto shortest_pass = std::chrono::duration_cast<std::chrono::microseconds>(pass_time);
+  // Rounds go on until this many kills have landed inside the pass: on a
+  // loaded machine a kill can come late, after the pass has ended.
   int killed_before_the_end = 0;
-  constexpr int kRounds = 12;
-  for (int round = 0; round < kRounds; ++round) {
+  constexpr int kKillsInside = 12;
+  constexpr int kMostRounds = 4 * kKillsInside;
+  for (int round = 0; round < kMostRounds && killed_before_the_end < kKillsInside; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     game_test::WriteFile(dir / "player.dat", old_players);
     const pid_t pid = StartPass();
@@ -92,7 +95,7 @@ TEST(CrashDuringPass, PlayerFileIsAlwaysOldOrNew) {
       shortest_pass = std::min(shortest_pass, std::chrono::duration_cast<std::chrono::microseconds>(next_time));
     }
   }
-  EXPECT_GT(killed_before_the_end, kRounds / 2) << "most kills must land inside the pass";
+  EXPECT_EQ(killed_before_the_end, kKillsInside) << "the kills must land inside the pass";
 }
 
 }  // namespace
