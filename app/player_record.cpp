@@ -51,6 +51,15 @@ PlayerRecordBytes PlayerRecord::Encode() const {
 
 std::string PlayerRecord::MailFileName() const { return app::MailFileName(mail_file_no); }
 
+std::int16_t StoredPlayerRecord::IdleDays() const { return ReadInt16(bytes_, PlayerRecord::kIdleDaysOffset); }
+
+std::int16_t StoredPlayerRecord::MailFileNo() const { return ReadInt16(bytes_, PlayerRecord::kMailFileNoOffset); }
+
+void StoredPlayerRecord::AgeOneDay() {
+  const auto aged = static_cast<std::int16_t>(static_cast<std::uint16_t>(IdleDays()) + 1u);
+  WriteInt16(bytes_, PlayerRecord::kIdleDaysOffset, aged);
+}
+
 void StoredPlayerRecord::Blank() {
   auto* text = reinterpret_cast<char*>(bytes_.data());
   SetTextField({text + PlayerRecord::kNameAOffset, PlayerRecord::kNameAWidth}, "DELETED");

@@ -46,24 +46,15 @@ class StoredPlayerRecord {
  public:
   explicit StoredPlayerRecord(std::span<std::uint8_t, kPlayerRecordLength> bytes) : bytes_(bytes) {}
 
-  // Inline: the pass calls them for every record of a large file.
   bool KeepsSlots() const { return bytes_[PlayerRecord::kKeepSlotsFlagOffset] == 'Y'; }
-  std::int16_t IdleDays() const { return Int16At(PlayerRecord::kIdleDaysOffset); }
-  std::int16_t MailFileNo() const { return Int16At(PlayerRecord::kMailFileNoOffset); }
+  std::int16_t IdleDays() const;
+  std::int16_t MailFileNo() const;
   // One more idle day; 32767 wraps to -32768 as the stored two bytes do.
-  void AgeOneDay() {
-    const auto aged = static_cast<std::uint16_t>(static_cast<std::uint16_t>(IdleDays()) + 1u);
-    bytes_[PlayerRecord::kIdleDaysOffset] = static_cast<std::uint8_t>(aged & 0xFF);
-    bytes_[PlayerRecord::kIdleDaysOffset + 1] = static_cast<std::uint8_t>(aged >> 8);
-  }
+  void AgeOneDay();
   // Both names become "DELETED": the slot stays but the player is gone.
   void Blank();
 
  private:
-  // Little-endian two's complement, as the stored record holds it.
-  std::int16_t Int16At(int offset) const {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes_[offset] | (bytes_[offset + 1] << 8)));
-  }
   std::span<std::uint8_t, kPlayerRecordLength> bytes_;
 };
 
