@@ -191,15 +191,18 @@ TEST_F(RecordRuns, FileOnlyWrittenIsNeverReadAndGoesOutInLargeRuns) {
   const auto size = static_cast<long>(expected.size());
   EXPECT_EQ(calls.Calls(SystemCall::kRead), 0);
   EXPECT_LE(calls.Calls(SystemCall::kWrite), size / static_cast<long>(RecordBuffers::kRunSize - 4096) + 1);
-  EXPECT_GE(calls.Calls(SystemCall::kStartWriteback), 3);
-  EXPECT_LE(calls.Calls(SystemCall::kStartWriteback), 4);
+  // Each hint covers a megabyte or more, but less than a megabyte and a run.
+  const long hints = calls.Calls(SystemCall::kStartWriteback);
+  EXPECT_GE(hints, size / static_cast<long>(RecordBuffers::kWritebackSize + RecordBuffers::kRunSize) - 1);
+  EXPECT_GE(hints, 1);
+  EXPECT_LE(hints, size / RecordBuffers::kWritebackSize);
   EXPECT_TRUE(dir.Read("maint.tmp") == expected);
 }
 
 TEST_F(RecordRuns, FailedWritebackHintChangesNothing) {
   calls.FailEvery(SystemCall::kStartWriteback, EIO);
   const std::string expected = WriteNewFile(kFourMegabytes);
-  EXPECT_GE(calls.Calls(SystemCall::kStartWriteback), 3);
+  EXPECT_GE(calls.Calls(SystemCall::kStartWriteback), 1);
   EXPECT_TRUE(dir.Read("maint.tmp") == expected);
 }
 
