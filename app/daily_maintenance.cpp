@@ -24,14 +24,6 @@ using platform::Sharing;
 // files of 32767 records and more keep every record.
 std::int64_t RecordCount(FileServices& files, int number) { return files.Length(number) / kPlayerRecordLength; }
 
-bool AnyRecordKeepsSlots(FileServices& files, int player, std::int64_t count, PlayerRecordBytes& buffer) {
-  for (std::int64_t i = 1; i <= count; ++i) {
-    files.GetRecord(player, i, buffer);
-    if (StoredPlayerRecord(buffer).KeepsSlots()) return true;
-  }
-  return false;
-}
-
 // DATA\dh.dat tested as its delete will test it; true where it is there.
 bool CheckDh(FileServices& files) {
   files.ChangeDirectory("DATA");
@@ -107,10 +99,6 @@ void RunMaintenancePass(FileServices& files, const MaintenancePass& pass) {
   if (!files.Writable(player)) platform::FailWithDosError(platform::dos_error::kAccessDenied);
   const std::int64_t count = RecordCount(files, player);
 
-  // One buffer for the scan and the copy: one record in memory at a time.
-  PlayerRecordBytes buffer{};
-  const bool keep_slots = AnyRecordKeepsSlots(files, player, count, buffer);
-
   // A maint.tmp left by an interrupted pass goes by the normal delete (a node
   // that holds it refuses the pass); the new one is surely this pass's own.
   files.DeleteIfPresent("maint.tmp");
@@ -121,11 +109,28 @@ void RunMaintenancePass(FileServices& files, const MaintenancePass& pass) {
   bool dh_left = false;
   try {
     files.CheckRoom(temp, count * kPlayerRecordLength);
+    // The scan for a record that keeps slots rides along with the copy, so
+    // that player.dat is read once: until such a record turns up, the copy
+    // goes as if none did. Should one turn up after a slot was dropped, the
+    // copy starts again from the first record, keeping every slot. One buffer
+    // for both: one record in memory at a time.
+    PlayerRecordBytes buffer{};
+    bool keep_slots = false;
+    bool dropped_a_slot = false;
     std::int64_t output = 1;
     bool mail_found = false;
     for (std::int64_t i = 1; i <= count; ++i) {
       files.GetRecord(player, i, buffer);
       StoredPlayerRecord record(buffer);
+      if (!keep_slots && record.KeepsSlots()) {
+        keep_slots = true;
+        if (dropped_a_slot) {  // the copy starts again from the first record
+          files.Truncate(temp);
+          output = 1;
+          i = 0;
+          continue;
+        }
+      }
       record.AgeOneDay();
       if (record.IdleDays() >= pass.idle_limit) {
         if (pass.deletes_mail) {
@@ -134,7 +139,10 @@ void RunMaintenancePass(FileServices& files, const MaintenancePass& pass) {
           mail_found = true;
           mail.Remember(record.MailFileNo());
         }
-        if (!keep_slots) continue;  // the slot disappears, later records move up
+        if (!keep_slots) {
+          dropped_a_slot = true;
+          continue;  // the slot disappears, later records move up
+        }
         record.Blank();
       }
       files.PutRecord(temp, output++, buffer);

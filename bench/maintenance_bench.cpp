@@ -1,91 +1,60 @@
-// The maintenance pass against copying the same player.dat with fsync, side
-// by side in each iteration, on 32,766 and 1,000,000 records; then the pass's peak memory in a
-// process of its own for both sizes. Targets: pass / copy <= 1.5 (the pass
-// reads the file up to twice and writes it once), peak memory below 4 MB and
-// flat in the file's size.
+// The maintenance pass, each figure measured side by side with what it is
+// compared with, in one run:
+// - in one process: the pass against copying the same player.dat through a
+//   64 KiB buffer with fsync, on 32,766 and 1,000,000 records;
+// - as whole processes: the unattended pass in a process of its own
+//   (maintenance_pass_once, the pass without the screen's waits) against
+//   `dd if=player.dat of=copy.dat bs=1M conv=fsync`, interleaved, and the pass
+//   process's peak memory. Targets: pass / dd <= 1.25 on 1,000,000 records,
+//   peak memory below 4 MB and flat in the file's size;
+// - the menu's pass (7 days, mail deleted) on 60,000 players with a mail file
+//   each, removing 30,000 against removing none. Target: <= 1.5.
 //
-// The game directory goes under $MAINTENANCE_BENCH_DIR, else the current
+// The game directories go under $MAINTENANCE_BENCH_DIR, else the current
 // directory: run it on the disk the game lives on (tmpfs makes fsync free).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/daily_maintenance.h"
 #include "app/player_record.h"
+#include "bench/bench_game.h"
+#include "bench/timed_process.h"
 #include "platform/file_services.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using bench::BenchGame;
 
-fs::path BenchRoot() {
-  const char* dir = std::getenv("MAINTENANCE_BENCH_DIR");
-  return fs::path(dir ? dir : ".") / "maintenance-bench";
+// The lines printed after the benchmarks' table: the ratios against their targets.
+std::vector<std::string> summary;
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
-
-// Copies `from` to `to` with a 64 KiB buffer and fsyncs it: what any careful
-// rewrite of the file costs at least.
-void CopyWithSync(const fs::path& from, const fs::path& to) {
-  const int in = ::open(from.c_str(), O_RDONLY);
-  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (in < 0 || out < 0) throw std::runtime_error("cannot open for the copy");
-  std::vector<char> buffer(64 * 1024);
-  for (;;) {
-    const ssize_t got = ::read(in, buffer.data(), buffer.size());
-    if (got < 0) throw std::runtime_error("read");
-    if (got == 0) break;
-    for (ssize_t done = 0; done < got;) {
-      const ssize_t put = ::write(out, buffer.data() + done, static_cast<std::size_t>(got - done));
-      if (put < 0) throw std::runtime_error("write");
-      done += put;
-    }
-  }
-  if (::fsync(out) != 0) throw std::runtime_error("fsync");
-  ::close(in);
-  ::close(out);
-}
-
-// A game directory with N players that no pass removes, so every pass copies
-// every record, and the original kept aside to start each run afresh.
-class BenchGame {
- public:
-  explicit BenchGame(long records) : dir_(BenchRoot() / std::to_string(records)) {
-    fs::create_directories(dir_ / "DATA");
-    fs::create_directories(dir_ / "MAIL");
-    const fs::path original = dir_ / "original.dat";
-    if (fs::exists(original) && fs::file_size(original) == static_cast<std::uintmax_t>(records) * 123) return;
-    std::FILE* f = std::fopen(original.c_str(), "wb");
-    if (!f) throw std::runtime_error("cannot write " + original.string());
-    for (long i = 0; i < records; ++i) {
-      app::PlayerRecord r;
-      app::SetTextField(r.name_a, "Player " + std::to_string(i));
-      app::SetTextField(r.name_b, "P" + std::to_string(i));
-      r.mail_file_no = static_cast<std::int16_t>(i % 30000);
-      r.keep_slots_flag = 'N';
-      r.idle_days = static_cast<std::int16_t>(i % 3);
-      const auto bytes = r.Encode();
-      std::fwrite(bytes.data(), 1, bytes.size(), f);
-    }
-    std::fclose(f);
-  }
-  void Restore() const { CopyWithSync(dir_ / "original.dat", dir_ / "player.dat"); }
-  const fs::path& Dir() const { return dir_; }
-
- private:
-  fs::path dir_;
-};
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+double TimedPass(const BenchGame& game, const app::MaintenancePass& pass) {
+  platform::FileServices files(platform::RealSystemCalls(), fs::absolute(game.Dir()).string());
+  const auto start = std::chrono::steady_clock::now();
+  app::RunMaintenancePass(files, pass);
+  return Seconds(start);
+}
+
+void AddSummary(const char* what, long records, double ratio, const char* target) {
+  char line[200];
+  std::snprintf(line, sizeof line, "%-44s %9ld records: %6.2f   %s", what, records, ratio, target);
+  summary.emplace_back(line);
 }
 
 // Each iteration copies player.dat with fsync and then runs the pass on it,
@@ -93,42 +62,117 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 // pass's, the ratio the median of the iterations' ratios.
 void BM_PassAgainstCopy(benchmark::State& state) {
   const BenchGame game(state.range(0));
-  std::vector<double> ratios;
-  double pass_total = 0;
-  double copy_total = 0;
+  std::vector<double> passes, copies, ratios;
   for (auto _ : state) {
     game.Restore();
     const auto copy_start = std::chrono::steady_clock::now();
-    CopyWithSync(game.Dir() / "player.dat", game.Dir() / "copy.dat");
+    bench::CopyWithSync(game.Dir() / "player.dat", game.Dir() / "copy.dat");
     const double copy = Seconds(copy_start);
-    platform::FileServices files(platform::RealSystemCalls(), fs::absolute(game.Dir()).string());
-    const auto pass_start = std::chrono::steady_clock::now();
-    app::RunMaintenancePass(files, app::kUnattendedPass);
-    const double pass = Seconds(pass_start);
+    const double pass = TimedPass(game, app::kUnattendedPass);
     state.SetIterationTime(pass);
-    pass_total += pass;
-    copy_total += copy;
+    passes.push_back(pass);
+    copies.push_back(copy);
     ratios.push_back(pass / copy);
   }
-  std::sort(ratios.begin(), ratios.end());
-  const double n = static_cast<double>(ratios.size());
-  state.counters["pass_ms"] = pass_total / n * 1000;
-  state.counters["copy_ms"] = copy_total / n * 1000;
-  state.counters["pass/copy"] = ratios[ratios.size() / 2];
+  state.counters["pass_ms"] = Median(passes) * 1000;
+  state.counters["copy_ms"] = Median(copies) * 1000;
+  state.counters["pass/copy"] = Median(ratios);
   state.SetBytesProcessed(state.iterations() * state.range(0) * 123);
+  AddSummary("pass / 64 KiB copy, in one process", state.range(0), Median(ratios), "(64 KiB buffer, no target)");
 }
 
 BENCHMARK(BM_PassAgainstCopy)->Arg(32766)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
-// Peak resident memory (KiB) of one pass in a process of its own.
-long PeakKiB(const BenchGame& game, bool idle) {
-  game.Restore();
-  const std::string command = std::string(MAINTENANCE_PASS_ONCE) + " '" + game.Dir().string() + "'" + (idle ? " --idle" : "");
-  std::FILE* out = ::popen(command.c_str(), "r");
-  if (!out) return -1;
-  long kib = -1;
-  if (std::fscanf(out, "%ld", &kib) != 1) kib = -1;
-  return ::pclose(out) == 0 ? kib : -1;
+// The pass and dd as processes, from the spawn to the exit, each on a
+// player.dat just restored; who goes first alternates.
+void BM_PassProcessAgainstDd(benchmark::State& state) {
+  const BenchGame game(state.range(0));
+  const std::string dir = fs::absolute(game.Dir()).string();
+  const std::vector<std::string> pass{MAINTENANCE_PASS_ONCE, dir};
+  const std::vector<std::string> dd{"dd", "if=" + dir + "/player.dat", "of=" + dir + "/copy.dat",
+                                    "bs=1M", "conv=fsync", "status=none"};
+  std::vector<double> passes, dds, ratios;
+  long peak_kib = 0;
+  for (auto _ : state) {
+    double pass_seconds = 0;
+    double dd_seconds = 0;
+    for (int turn = 0; turn < 2; ++turn) {
+      const bool pass_turn = (turn == 0) == (passes.size() % 2 == 0);
+      game.Restore();
+      const bench::ProcessRun run = bench::RunTimed(pass_turn ? pass : dd);
+      if (run.status != 0) {
+        state.SkipWithError(pass_turn ? "the pass failed" : "dd failed");
+        return;
+      }
+      if (pass_turn) peak_kib = std::max(peak_kib, std::stol(run.output));
+      (pass_turn ? pass_seconds : dd_seconds) = run.seconds;
+    }
+    state.SetIterationTime(pass_seconds);
+    passes.push_back(pass_seconds);
+    dds.push_back(dd_seconds);
+    ratios.push_back(pass_seconds / dd_seconds);
+  }
+  state.counters["pass_ms"] = Median(passes) * 1000;
+  state.counters["dd_ms"] = Median(dds) * 1000;
+  state.counters["pass/dd"] = Median(ratios);
+  state.counters["peak_KiB"] = static_cast<double>(peak_kib);
+  state.SetBytesProcessed(state.iterations() * state.range(0) * 123);
+  AddSummary("pass / dd bs=1M conv=fsync, as processes", state.range(0), Median(ratios), "target <= 1.25");
+  char line[200];
+  std::snprintf(line, sizeof line, "%-44s %9ld records: %6ld KiB  target < 4096", "peak memory of the pass process",
+                state.range(0), peak_kib);
+  summary.emplace_back(line);
+}
+
+BENCHMARK(BM_PassProcessAgainstDd)->Arg(32766)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+
+// The menu's pass over 60,000 players, each with a mail file: half of them
+// idle for 6 days (removed, their mail deleted) against none idle. Both game
+// directories are restored before each pass; who goes first alternates.
+void BM_MenuPassRemovingHalf(benchmark::State& state) {
+  constexpr long kPlayers = 60000;
+  const auto mail_number = [](long i) { return static_cast<std::int16_t>(i - kPlayers / 2); };
+  const BenchGame none("menu-removing-none", kPlayers, [&](long i, app::PlayerRecord& r) {
+    r.mail_file_no = mail_number(i);
+    r.idle_days = 0;
+  });
+  const BenchGame half("menu-removing-half", kPlayers, [&](long i, app::PlayerRecord& r) {
+    r.mail_file_no = mail_number(i);
+    r.idle_days = i % 2 == 0 ? 6 : 0;
+  });
+  std::vector<double> removing, keeping, ratios;
+  for (auto _ : state) {
+    double removing_seconds = 0;
+    double keeping_seconds = 0;
+    for (int turn = 0; turn < 2; ++turn) {
+      const bool removing_turn = (turn == 0) == (ratios.size() % 2 == 0);
+      const BenchGame& game = removing_turn ? half : none;
+      game.Restore();
+      game.RestoreMail();
+      (removing_turn ? removing_seconds : keeping_seconds) = TimedPass(game, app::kInteractivePass);
+    }
+    if (fs::file_size(half.Dir() / "player.dat") != static_cast<std::uintmax_t>(kPlayers / 2) * 123) {
+      state.SkipWithError("the pass did not remove half of the players");
+      return;
+    }
+    state.SetIterationTime(removing_seconds);
+    removing.push_back(removing_seconds);
+    keeping.push_back(keeping_seconds);
+    ratios.push_back(removing_seconds / keeping_seconds);
+  }
+  state.counters["removing_ms"] = Median(removing) * 1000;
+  state.counters["none_ms"] = Median(keeping) * 1000;
+  state.counters["removing/none"] = Median(ratios);
+  AddSummary("menu pass removing 30,000 / removing none", kPlayers, Median(ratios), "target <= 1.5");
+}
+
+BENCHMARK(BM_MenuPassRemovingHalf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// Peak resident memory (KiB) of a process that sets up the file services and
+// stops before the pass: what the pass's own figure is to be read against.
+long IdleProcessKiB(const BenchGame& game) {
+  const bench::ProcessRun run = bench::RunTimed({MAINTENANCE_PASS_ONCE, game.Dir().string(), "--idle"});
+  return run.status == 0 ? std::stol(run.output) : -1;
 }
 
 }  // namespace
@@ -136,11 +180,11 @@ long PeakKiB(const BenchGame& game, bool idle) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  std::printf("\nrecords     peak KiB of a pass process   (process without the pass)   target < 4096\n");
-  for (long n : {32766L, 1000000L}) {
-    const BenchGame game(n);
-    std::printf("%-9ld %10ld                   %10ld\n", n, PeakKiB(game, false), PeakKiB(game, true));
-  }
+  std::printf("\n");
+  for (const std::string& line : summary) std::printf("%s\n", line.c_str());
+  for (long n : {32766L, 1000000L})
+    std::printf("%-44s %9ld records: %6ld KiB\n", "peak memory of a process without the pass", n,
+                IdleProcessKiB(BenchGame(n)));
   benchmark::Shutdown();
   return 0;
 }

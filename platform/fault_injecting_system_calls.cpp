@@ -55,6 +55,9 @@ ssize_t FaultInjectingSystemCalls::WriteAt(int fd, const void* bytes, std::size_
   return Fails(SystemCall::kWrite) ? -1 : real_.WriteAt(fd, bytes, Limit(size), offset);
 }
 int FaultInjectingSystemCalls::Sync(int fd) { return Fails(SystemCall::kSync) ? -1 : real_.Sync(fd); }
+int FaultInjectingSystemCalls::StartWriteback(int fd, off_t offset, off_t length) {
+  return Fails(SystemCall::kStartWriteback) ? -1 : real_.StartWriteback(fd, offset, length);
+}
 int FaultInjectingSystemCalls::Truncate(int fd, off_t length) {
   return Fails(SystemCall::kTruncate) ? -1 : real_.Truncate(fd, length);
 }

@@ -17,9 +17,9 @@ namespace platform {
 enum class SystemCall {
   kOpen, kClose, kRead, kWrite, kSync, kTruncate, kFileStatus, kPathStatus,
   kRename, kUnlink, kLock, kListDirectory, kChangeMode, kChangeOwner,
-  kOpenEntry, kReadLink, kFileSystemStatus,
+  kOpenEntry, kReadLink, kFileSystemStatus, kStartWriteback,
 };
-inline constexpr int kSystemCallKinds = 17;
+inline constexpr int kSystemCallKinds = 18;
 
 class FaultInjectingSystemCalls : public SystemCalls {
  public:
@@ -47,6 +47,7 @@ class FaultInjectingSystemCalls : public SystemCalls {
   ssize_t ReadAt(int fd, void* buffer, std::size_t size, off_t offset) override;
   ssize_t WriteAt(int fd, const void* bytes, std::size_t size, off_t offset) override;
   int Sync(int fd) override;
+  int StartWriteback(int fd, off_t offset, off_t length) override;
   int Truncate(int fd, off_t length) override;
   int ChangeMode(int fd, mode_t mode) override;
   int ChangeOwner(int fd, uid_t owner, gid_t group) override;

@@ -26,6 +26,7 @@ struct FileServices::OpenFile {
   FileMode mode = FileMode::kInput;
   bool exclusive = false;
   int record_length = 128;
+  std::int64_t last_index = 0;  // record - 1 of the last record whose offset a file can have
   std::string path;       // the name's host path
   std::string directory;  // the directory holding it
   int directory_fd = -1;  // that directory, held from the open to the close
@@ -161,6 +162,7 @@ void FileServices::Open(std::string_view name, int number, FileMode mode, Sharin
   file->mode = mode;
   file->exclusive = sharing == Sharing::kExclusive;
   file->record_length = record_length;
+  if (mode == FileMode::kRecord) file->last_index = std::numeric_limits<off_t>::max() / record_length;
   file->path = where.HostPath();
   file->directory = where.directory;
   file->leaf = where.leaf;
@@ -406,15 +408,15 @@ bool FileServices::Writable(int number) const {
 }
 
 namespace {
-off_t RecordOffset(std::int64_t record, int length) {
-  if (record < 1 || record - 1 > std::numeric_limits<off_t>::max() / length) FailOwn("Bad record number");
+off_t RecordOffset(std::int64_t record, int length, std::int64_t last_index) {
+  if (record < 1 || record - 1 > last_index) FailOwn("Bad record number");
   return static_cast<off_t>((record - 1) * length);
 }
 }  // namespace
 
 void FileServices::GetRecord(int number, std::int64_t record, std::span<std::uint8_t> buffer) {
   OpenFile& file = Get(number, FileMode::kRecord);
-  const off_t offset = RecordOffset(record, file.record_length);
+  const off_t offset = RecordOffset(record, file.record_length, file.last_index);
   if (buffer.size() > static_cast<std::size_t>(file.record_length)) FailOwn("Field overflow");
   if (!file.readable) FailWithDosError(dos_error::kAccessDenied);
   if (file.records) {
@@ -428,7 +430,7 @@ void FileServices::GetRecord(int number, std::int64_t record, std::span<std::uin
 
 void FileServices::PutRecord(int number, std::int64_t record, std::span<const std::uint8_t> bytes) {
   OpenFile& file = Get(number, FileMode::kRecord);
-  const off_t offset = RecordOffset(record, file.record_length);
+  const off_t offset = RecordOffset(record, file.record_length, file.last_index);
   if (bytes.size() > static_cast<std::size_t>(file.record_length)) FailOwn("Field overflow");
   if (!file.writable) FailWithDosError(dos_error::kAccessDenied);
   if (file.records) {
@@ -501,6 +503,7 @@ void FileServices::OpenNewRecordFile(std::string_view name, int number, Sharing 
   file->mode = FileMode::kRecord;
   file->exclusive = sharing == Sharing::kExclusive;
   file->record_length = record_length;
+  file->last_index = std::numeric_limits<off_t>::max() / record_length;
   file->path = where.HostPath();
   file->directory = where.directory;
   file->leaf = where.leaf;

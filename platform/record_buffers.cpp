@@ -1,71 +1,85 @@
 #include "platform/record_buffers.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include "platform/complete_io.h"
 
 namespace platform {
 namespace {
-bool Overlap(off_t a, std::size_t a_size, off_t b, std::size_t b_size) {
-  return a < b + static_cast<off_t>(b_size) && b < a + static_cast<off_t>(a_size);
-}
+constexpr off_t kPageSize = 4096;
 }  // namespace
 
-int RecordBuffers::Read(SystemCalls& calls, int fd, off_t offset, std::span<std::uint8_t> buffer) {
-  if (!run_.empty() && Overlap(offset, buffer.size(), run_offset_, run_.size()) && Flush(calls, fd) != 0) return -1;
-  const off_t window_end = window_offset_ + static_cast<off_t>(window_.size());
-  const bool inside = offset >= window_offset_ && offset + static_cast<off_t>(buffer.size()) <= window_end;
-  if (!inside) {
-    window_.resize(std::max(kSize, buffer.size()));
-    // The window is read from the disk: records written but still gathered in
-    // its range go out first, or the window would hold their older bytes.
-    if (!run_.empty() && Overlap(offset, window_.size(), run_offset_, run_.size()) && Flush(calls, fd) != 0) {
-      window_.clear();
-      return -1;
-    }
-    const ssize_t got = ReadCompletely(calls, fd, window_.data(), window_.size(), offset);
-    if (got < 0) {
-      window_.clear();
-      return -1;
-    }
-    window_.resize(static_cast<std::size_t>(got));
-    window_offset_ = offset;
+int RecordBuffers::ReadOutsideWindow(SystemCalls& calls, int fd, off_t offset, std::span<std::uint8_t> buffer) {
+  // A window is read from the disk: records written but still gathered in
+  // its range go out first, or the window would hold their older bytes.
+  const std::size_t span = std::max(kWindowSize, buffer.size());
+  if (run_size_ != 0 && Overlap(offset, span, run_offset_, run_size_) && Flush(calls, fd) != 0) return -1;
+  if (buffer.size() > kWindowSize) {  // a record longer than the window is read as it is
+    const ssize_t got = ReadCompletely(calls, fd, buffer.data(), buffer.size(), offset);
+    if (got < 0) return -1;
+    std::fill(buffer.begin() + got, buffer.end(), std::uint8_t{0});
+    return 0;
   }
-  const std::size_t start = static_cast<std::size_t>(offset - window_offset_);
-  const std::size_t available = std::min(buffer.size(), window_.size() - std::min(start, window_.size()));
-  std::copy_n(window_.begin() + static_cast<std::ptrdiff_t>(std::min(start, window_.size())), available,
-              buffer.begin());
+  if (!window_) window_ = std::make_unique_for_overwrite<std::uint8_t[]>(kWindowSize);
+  window_size_ = 0;
+  const ssize_t got = ReadCompletely(calls, fd, window_.get(), kWindowSize, offset);
+  if (got < 0) return -1;
+  window_offset_ = offset;
+  window_size_ = static_cast<std::size_t>(got);
+  // What the window lacks lies past the end of the file.
+  const std::size_t available = std::min(buffer.size(), window_size_);
+  if (available != 0) std::memcpy(buffer.data(), window_.get(), available);
   std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(available), buffer.end(), std::uint8_t{0});
   return 0;
 }
 
-int RecordBuffers::Write(SystemCalls& calls, int fd, off_t offset, std::span<const std::uint8_t> bytes) {
-  if (Overlap(offset, bytes.size(), window_offset_, window_.size())) window_.clear();
-  const bool follows = !run_.empty() && offset == RunEnd();
-  const bool within = !run_.empty() && offset >= run_offset_ && offset + static_cast<off_t>(bytes.size()) <= RunEnd();
-  if (within) {
-    std::copy(bytes.begin(), bytes.end(), run_.begin() + (offset - run_offset_));
+int RecordBuffers::WriteOutsideRun(SystemCalls& calls, int fd, off_t offset, std::span<const std::uint8_t> bytes) {
+  if (Overlap(offset, bytes.size(), window_offset_, window_size_)) window_size_ = 0;
+  if (run_size_ != 0 && offset >= run_offset_ && offset + static_cast<off_t>(bytes.size()) <= RunEnd()) {
+    std::memcpy(run_.get() + (offset - run_offset_), bytes.data(), bytes.size());
     return 0;
   }
-  if (!follows || run_.size() + bytes.size() > kSize) {
+  const bool follows = run_size_ != 0 && offset == RunEnd();
+  if (follows && run_size_ + bytes.size() > kRunSize && WriteOutWholePages(calls, fd) != 0) return -1;
+  if (!follows || run_size_ + bytes.size() > kRunSize) {
     if (Flush(calls, fd) != 0) return -1;
+    if (bytes.size() > kRunSize) return WriteCompletely(calls, fd, bytes.data(), bytes.size(), offset);
     run_offset_ = offset;
   }
-  run_.insert(run_.end(), bytes.begin(), bytes.end());
+  if (!run_) run_ = std::make_unique_for_overwrite<std::uint8_t[]>(kRunSize);
+  std::memcpy(run_.get() + run_size_, bytes.data(), bytes.size());
+  run_size_ += bytes.size();
+  return 0;
+}
+
+int RecordBuffers::WriteOutWholePages(SystemCalls& calls, int fd) {
+  const off_t pages_end = RunEnd() / kPageSize * kPageSize;
+  if (pages_end <= run_offset_) return 0;
+  const auto whole = static_cast<std::size_t>(pages_end - run_offset_);
+  if (WriteCompletely(calls, fd, run_.get(), whole, run_offset_) != 0) return -1;
+  // Only a hint: where it fails, the fsync that follows reports what is wrong.
+  if (run_offset_ != unsent_end_) unsent_offset_ = run_offset_;  // not the next piece: start afresh
+  unsent_end_ = pages_end;
+  if (unsent_end_ - unsent_offset_ >= kWritebackSize) {
+    calls.StartWriteback(fd, unsent_offset_, unsent_end_ - unsent_offset_);
+    unsent_offset_ = unsent_end_;
+  }
+  std::memmove(run_.get(), run_.get() + whole, run_size_ - whole);
+  run_offset_ = pages_end;
+  run_size_ -= whole;
   return 0;
 }
 
 int RecordBuffers::Flush(SystemCalls& calls, int fd) {
-  if (run_.empty()) return 0;
-  if (WriteCompletely(calls, fd, run_.data(), run_.size(), run_offset_) != 0) return -1;
-  run_.clear();
+  if (run_size_ == 0) return 0;
+  if (WriteCompletely(calls, fd, run_.get(), run_size_, run_offset_) != 0) return -1;
+  run_size_ = 0;
   return 0;
 }
 
 void RecordBuffers::Forget() {
-  window_.clear();
-  run_.clear();
+  window_size_ = 0;
+  run_size_ = 0;
 }
 
 }  // namespace platform

@@ -63,6 +63,14 @@ ssize_t PosixSystemCalls::WriteAt(int fd, const void* bytes, std::size_t size, o
   return ::pwrite(fd, bytes, size, offset);
 }
 int PosixSystemCalls::Sync(int fd) { return ::fsync(fd); }
+int PosixSystemCalls::StartWriteback([[maybe_unused]] int fd, [[maybe_unused]] off_t offset,
+                                     [[maybe_unused]] off_t length) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  return ::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE);
+#else
+  return 0;
+#endif
+}
 int PosixSystemCalls::Truncate(int fd, off_t length) { return ::ftruncate(fd, length); }
 int PosixSystemCalls::ChangeMode(int fd, mode_t mode) { return ::fchmod(fd, mode); }
 int PosixSystemCalls::ChangeOwner(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }

@@ -23,6 +23,9 @@ class SystemCalls {
   virtual ssize_t ReadAt(int fd, void* buffer, std::size_t size, off_t offset) = 0;
   virtual ssize_t WriteAt(int fd, const void* bytes, std::size_t size, off_t offset) = 0;
   virtual int Sync(int fd) = 0;
+  // sync_file_range(SYNC_FILE_RANGE_WRITE) where the system has it: the range
+  // starts on its way to the disk, nothing waits for it. Elsewhere a no-op.
+  virtual int StartWriteback(int fd, off_t offset, off_t length) = 0;
   virtual int Truncate(int fd, off_t length) = 0;
   virtual int ChangeMode(int fd, mode_t mode) = 0;
   virtual int ChangeOwner(int fd, uid_t owner, gid_t group) = 0;
@@ -76,6 +79,7 @@ class PosixSystemCalls : public SystemCalls {
   ssize_t ReadAt(int fd, void* buffer, std::size_t size, off_t offset) override;
   ssize_t WriteAt(int fd, const void* bytes, std::size_t size, off_t offset) override;
   int Sync(int fd) override;
+  int StartWriteback(int fd, off_t offset, off_t length) override;
   int Truncate(int fd, off_t length) override;
   int ChangeMode(int fd, mode_t mode) override;
   int ChangeOwner(int fd, uid_t owner, gid_t group) override;

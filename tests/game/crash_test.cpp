@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -62,14 +63,20 @@ TEST(CrashDuringPass, PlayerFileIsAlwaysOldOrNew) {
   ASSERT_LT(new_players.size(), old_players.size()) << "idle players are removed";
 
   std::mt19937 random(20261222);
-  std::uniform_int_distribution<long> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(pass_time).count());
+  // The kills land within the shortest whole pass over the old file seen so
+  // far: on a machine whose load falls meanwhile, the first is the slowest.
+  auto shortest_pass = std::chrono::duration_cast<std::chrono::microseconds>(pass_time);
+  // Rounds go on until this many kills have landed inside the pass: on a
+  // loaded machine a kill can come late, after the pass has ended.
   int killed_before_the_end = 0;
-  constexpr int kRounds = 12;
-  for (int round = 0; round < kRounds; ++round) {
+  constexpr int kKillsInside = 12;
+  constexpr int kMostRounds = 4 * kKillsInside;
+  for (int round = 0; round < kMostRounds && killed_before_the_end < kKillsInside; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     game_test::WriteFile(dir / "player.dat", old_players);
     const pid_t pid = StartPass();
-    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<long>(0, shortest_pass.count())(random)));
     kill(pid, SIGKILL);
     const int status = WaitFor(pid);
     if (WIFSIGNALED(status)) ++killed_before_the_end;
@@ -79,13 +86,16 @@ TEST(CrashDuringPass, PlayerFileIsAlwaysOldOrNew) {
     ASSERT_TRUE(players == old_players || players == new_players) << "player.dat partial: " << players.size();
 
     // The next pass after a crash starts from what the crash left.
+    const auto next_start = std::chrono::steady_clock::now();
     ASSERT_EQ(WaitFor(StartPass()), 0);
+    const auto next_time = std::chrono::steady_clock::now() - next_start;
     const std::string after = game_test::ReadFile(dir / "player.dat");
     if (players == old_players) {
       ASSERT_EQ(after, new_players) << "a stale maint.tmp must add nothing";
+      shortest_pass = std::min(shortest_pass, std::chrono::duration_cast<std::chrono::microseconds>(next_time));
     }
   }
-  EXPECT_GT(killed_before_the_end, kRounds / 2) << "most kills must land inside the pass";
+  EXPECT_EQ(killed_before_the_end, kKillsInside) << "the kills must land inside the pass";
 }
 
 }  // namespace

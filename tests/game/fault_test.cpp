@@ -69,6 +69,7 @@ std::string KindName(SystemCall kind) {
     case SystemCall::kLock: return "lock";
     case SystemCall::kListDirectory: return "list directory";
     case SystemCall::kFileSystemStatus: return "statvfs";
+    case SystemCall::kStartWriteback: return "start writeback";
     default: return "call kind " + std::to_string(static_cast<int>(kind));
   }
 }

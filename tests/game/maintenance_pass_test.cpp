@@ -2,9 +2,13 @@
 // slot or keep it blanked, and which mail goes, in both variants.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/daily_maintenance.h"
 #include "platform/fatal_error.h"
 #include "platform/file_services.h"
+#include "platform/record_buffers.h"
+#include "platform/system_calls.h"
 #include "tests/game/game_directory.h"
 
 namespace {
@@ -63,6 +67,10 @@ const PassCase kPassCases[] = {
      {kThirteen, kFlagged, kFresh},
      {{kThirteen, 14, true}, {kFlagged, 1}, {kFresh, 1}},
      {"m1.dat", "m4.dat", "m5.dat"}},
+    {"FlagBeforeAnyRemovalKeepsEverySlotToo", kMenu,
+     {kFlagged, kSixDays, kFresh, kTwelve},
+     {{kFlagged, 1}, {kSixDays, 7, true}, {kFresh, 1}, {kTwelve, 13, true}},
+     {"m1.dat", "m5.dat"}},
     {"LowerCaseYKeepsNoSlot", kMenu,
      {kSixDays, kLowerFlag},
      {{kLowerFlag, 1}},
@@ -173,6 +181,100 @@ TEST_F(Pass, MailOfRemovedPlayersWhateverItsSpelling) {
   EXPECT_EQ(game_test::ReadFile(dir / "player.dat"), ExpectedBytes({{{1, 0}, 1}}));
   EXPECT_EQ(dir.Mail(), (std::set<std::string>{"M1.DAT", "m07.dat", "m4.dat"}));
 }
+
+// A file of many read-ahead windows and several runs of maint.tmp, whose only
+// flagged record comes last, after removed players: the slots dropped so far
+// come back, and nothing that maint.tmp held before it counts.
+TEST_F(Pass, FlagFoundLateKeepsEverySlotOfALargeFile) {
+  constexpr int kCount = 20000;
+  std::vector<Player> players;
+  std::vector<Kept> expected;
+  std::set<std::string> mail_left;
+  for (int i = 0; i < kCount; ++i) {
+    const Player p{static_cast<std::int16_t>(i - 10000), static_cast<std::int16_t>(i % 50 == 0 ? 6 : i % 4),
+                   i == kCount - 1 ? 'Y' : 'N'};
+    players.push_back(p);
+    const bool removed = p.idle_days == 6;
+    expected.push_back({p, static_cast<std::int16_t>(p.idle_days + 1), removed});
+    if (removed || i % 100 == 1) dir.WriteMail(p.mail_file_no);
+    if (!removed && i % 100 == 1) mail_left.insert("m" + std::to_string(p.mail_file_no) + ".dat");
+  }
+  dir.WritePlayers(players);
+  Run(kMenu);
+  EXPECT_TRUE(game_test::ReadFile(dir / "player.dat") == ExpectedBytes(expected));
+  EXPECT_EQ(dir.Mail(), mail_left);
+}
+
+// The reads the pass makes of each file, by name.
+class ReadsByFile : public platform::PosixSystemCalls {
+ public:
+  struct Reads {
+    int calls = 0;
+    std::int64_t bytes = 0;
+  };
+  int OpenAt(int directory_fd, const std::string& name, int flags, mode_t mode) override {
+    const int fd = PosixSystemCalls::OpenAt(directory_fd, name, flags, mode);
+    if (fd >= 0) names_[fd] = name;
+    return fd;
+  }
+  ssize_t ReadAt(int fd, void* buffer, std::size_t size, off_t offset) override {
+    const ssize_t got = PosixSystemCalls::ReadAt(fd, buffer, size, offset);
+    Reads& reads = reads_[names_[fd]];
+    ++reads.calls;
+    if (got > 0) reads.bytes += got;
+    return got;
+  }
+  Reads Of(const std::string& name) const {
+    const auto found = reads_.find(name);
+    return found == reads_.end() ? Reads{} : found->second;
+  }
+
+ private:
+  std::map<int, std::string> names_;
+  std::map<std::string, Reads> reads_;
+};
+
+struct ReadCase {
+  const char* name;
+  int flagged_record;  // 0: none
+  int passes;          // over player.dat
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class PassReads : public ::testing::TestWithParam<ReadCase> {};
+
+// player.dat is read once, in blocks, the scan for a flagged record riding
+// along with the copy; only a flag found after a removed player costs a
+// second pass. maint.tmp, written from empty, is never read.
+TEST_P(PassReads, PlayerFileOnceInBlocksAndMaintTmpNever) {
+  const ReadCase& c = GetParam();
+  game_test::GameDirectory dir;
+  constexpr int kCount = 20000;
+  std::vector<Player> players;
+  for (int i = 1; i <= kCount; ++i)
+    players.push_back({static_cast<std::int16_t>(i), static_cast<std::int16_t>(i % 7 == 0 ? 13 : 0),
+                       i == c.flagged_record ? 'Y' : 'N'});
+  dir.WritePlayers(players);
+  dir.WritePlayers(players, "maint.tmp");  // left by an interrupted pass
+  ReadsByFile calls;
+  {
+    platform::FileServices files(calls);
+    app::RunMaintenancePass(files, kCron);
+  }
+  const std::int64_t size = std::int64_t{kCount} * 123;
+  const ReadsByFile::Reads player = calls.Of("player.dat");
+  EXPECT_GE(player.bytes, c.passes * size);
+  EXPECT_LT(player.bytes, c.passes * size + player.calls * 123) << "windows overlap by less than a record";
+  EXPECT_LE(player.calls, c.passes * (size / static_cast<std::int64_t>(platform::RecordBuffers::kWindowSize - 123) + 2));
+  EXPECT_EQ(calls.Of("maint.tmp").calls, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PassReads,
+                         ::testing::Values(ReadCase{"NoFlag", 0, 1}, ReadCase{"FlagFirst", 1, 1},
+                                           ReadCase{"FlagBeforeTheFirstRemoval", 6, 1},
+                                           ReadCase{"FlagAfterRemovals", 20000, 2}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // Record numbers and the count go past the 16-bit range without losing a
 // record: the pass keeps all 40,000, each aged and in its order.
