@@ -3,8 +3,8 @@
 #include "app/actions.h"
 #include "app/main_screen.h"
 #include "platform/fatal_error.h"
-#include "platform/fatal_report.h"
-#include "platform/file_services.h"
+#include "app/fatal_report.h"
+#include "platform/files/file_services.h"
 #include "platform/keys.h"
 
 namespace app {

@@ -8,7 +8,7 @@
 #include "app/player_record.h"
 #include "app/removed_mail.h"
 #include "app/screen_drawing.h"
-#include "platform/dos_errors.h"
+#include "platform/files/dos_errors.h"
 #include "platform/fatal_error.h"
 
 namespace app {

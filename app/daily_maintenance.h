@@ -5,7 +5,7 @@
 // two screens, is declared in app/actions.h.
 #include <cstdint>
 
-#include "platform/file_services.h"
+#include "platform/files/file_services.h"
 
 namespace app {
 

@@ -3,7 +3,7 @@
 // is read-only or held open by a game node stops the run before it is touched.
 #include <string_view>
 
-#include "platform/file_services.h"
+#include "platform/files/file_services.h"
 
 namespace app {
 

@@ -1,6 +1,6 @@
 #include "app/game_directory_check.h"
 
-#include "platform/dos_errors.h"
+#include "platform/files/dos_errors.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 // is created or changed.
 #include <string_view>
 
-#include "platform/file_services.h"
+#include "platform/files/file_services.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The game reset behind "Reset Current Game" (GameReset, app/actions.h):
 // player.dat, all mail and DATA\dh.dat deleted, DATA\umn.dat holding 1.
-#include "platform/file_services.h"
+#include "platform/files/file_services.h"
 
 namespace app {
 

@@ -13,9 +13,9 @@
 #include "app/config_tool.h"
 #include "platform/console.h"
 #include "platform/fatal_error.h"
-#include "platform/file_services.h"
+#include "platform/files/file_services.h"
 #include "platform/plain_lines_device.h"
-#include "platform/standard_streams.h"
+#include "platform/host/posix/standard_streams.h"
 #include "platform/terminal_device.h"
 
 namespace {

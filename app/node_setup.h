@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file_services.h"
+#include "platform/files/file_services.h"
 
 namespace app {
 

@@ -25,7 +25,7 @@
 #include "app/player_record.h"
 #include "bench/bench_game.h"
 #include "bench/timed_process.h"
-#include "platform/file_services.h"
+#include "platform/files/file_services.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "app/daily_maintenance.h"
 #include "platform/fatal_error.h"
-#include "platform/file_services.h"
+#include "platform/files/file_services.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "modules/chkdisk.h"
 
 #include "modules/curdrive.h"
-#include "platform/dos_errors.h"
+#include "platform/files/dos_errors.h"
 #include "platform/fatal_error.h"
-#include "platform/file_services.h"
+#include "platform/files/file_services.h"
 
 namespace modules {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/dos_services.h"
+#include "platform/dos/dos_services.h"
 
 namespace modules {
 

@@ -2,7 +2,7 @@
 // CURDRIVE: the root of the current drive.
 #include <string>
 
-#include "platform/dos_services.h"
+#include "platform/dos/dos_services.h"
 
 namespace modules {
 

@@ -1,7 +1,7 @@
 #include "modules/findfile.h"
 
-#include "platform/dos_errors.h"
-#include "platform/dos_find_data.h"
+#include "platform/files/dos_errors.h"
+#include "platform/dos/dos_find_data.h"
 #include "platform/fatal_error.h"
 
 namespace modules {

@@ -1,11 +1,11 @@
 #pragma once
 // FINDFILE: the directory search. FindFirst finds the first entry that
 // matches a pattern, FindNext each further one; the search state lives in the
-// caller's 43-character FindRecord (layout in platform/dos_find_data.h).
+// caller's 43-character FindRecord (layout in platform/dos/dos_find_data.h).
 #include <cstdint>
 #include <string>
 
-#include "platform/dos_services.h"
+#include "platform/dos/dos_services.h"
 
 namespace modules {
 

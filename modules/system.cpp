@@ -5,8 +5,8 @@
 
 #include "modules/chkdisk.h"
 #include "modules/findfile.h"
-#include "platform/dos_find_data.h"
-#include "platform/dos_names.h"
+#include "platform/dos/dos_find_data.h"
+#include "platform/files/dos_names.h"
 #include "platform/fatal_error.h"
 
 namespace modules {

@@ -5,7 +5,7 @@
 
 #include "modules/bounded_array.h"
 #include "platform/console.h"
-#include "platform/dos_services.h"
+#include "platform/dos/dos_services.h"
 
 namespace modules {
 

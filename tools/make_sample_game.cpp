@@ -8,7 +8,7 @@
 
 #include "app/player_record.h"
 #include "platform/fatal_error.h"
-#include "platform/file_services.h"
+#include "platform/files/file_services.h"
 #include "platform/number_text.h"
 
 namespace {

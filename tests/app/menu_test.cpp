@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/config_tool.h"
-#include "platform/file_services.h"
+#include "platform/files/file_services.h"
 #include "platform/keys.h"
 #include "platform/virtual_console_device.h"
 #include "tests/support/screen_text.h"

@@ -7,7 +7,7 @@
 
 #include "app/config_tool.h"
 #include "app/main_screen.h"
-#include "platform/file_services.h"
+#include "platform/files/file_services.h"
 #include "platform/keys.h"
 #include "platform/virtual_console_device.h"
 #include "tests/e2e/tmux_harness.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/config_tool.h"
-#include "platform/file_services.h"
+#include "platform/files/file_services.h"
 #include "platform/virtual_console_device.h"
 #include "tests/e2e/tmux_harness.h"
 

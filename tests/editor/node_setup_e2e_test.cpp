@@ -10,9 +10,9 @@
 
 #include "app/actions.h"
 #include "app/main_screen.h"
-#include "platform/file_services.h"
+#include "platform/files/file_services.h"
 #include "platform/keys.h"
-#include "platform/system_calls.h"
+#include "platform/host/posix/system_calls.h"
 #include "platform/virtual_console_device.h"
 #include "tests/e2e/tmux_harness.h"
 

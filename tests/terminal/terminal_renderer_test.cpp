@@ -6,7 +6,7 @@
 
 #include "app/main_screen.h"
 #include "app/program.h"
-#include "platform/file_services.h"
+#include "platform/files/file_services.h"
 #include "platform/virtual_console_device.h"
 
 namespace {

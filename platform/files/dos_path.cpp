@@ -1,0 +1,152 @@
+#include "platform/files/dos_path.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sys/stat.h>
+
+#include "platform/files/dos_errors.h"
+
+namespace platform {
+namespace {
+
+char UpperLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (UpperLetter(a[i]) != UpperLetter(b[i])) return false;
+  }
+  return true;
+}
+
+bool IsDirectory(SystemCalls& calls, const std::string& path) {
+  struct stat status {};
+  return calls.PathStatus(path, status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::string ParentOf(const std::string& directory) {
+  const std::size_t slash = directory.find_last_of('/');
+  if (slash == std::string::npos || slash == 0) return "/";
+  return directory.substr(0, slash);
+}
+
+}  // namespace
+
+DriveTable::DriveTable() : drives_{{'C', std::string(1, '/')}} {}
+
+void DriveTable::Map(char letter, std::string host_directory) { drives_[UpperLetter(letter)] = std::move(host_directory); }
+void DriveTable::Unmap(char letter) { drives_.erase(UpperLetter(letter)); }
+void DriveTable::Clear() { drives_.clear(); }
+void DriveTable::SetCurrentDrive(char letter) { current_ = UpperLetter(letter); }
+
+std::optional<std::string> DriveTable::HostDirectory(char letter) const {
+  auto found = drives_.find(UpperLetter(letter));
+  if (found == drives_.end()) return std::nullopt;
+  return found->second;
+}
+
+DosPath ParseDosPath(std::string_view name) {
+  DosPath path;
+  if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) {
+    path.drive = UpperLetter(name[0]);
+    name.remove_prefix(2);
+  }
+  if (!name.empty() && (name[0] == '\\' || name[0] == '/')) path.from_root = true;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find_first_of("\\/", start);
+    if (end == std::string_view::npos) end = name.size();
+    if (end > start) path.components.emplace_back(name.substr(start, end - start));
+    start = end + 1;
+  }
+  return path;
+}
+
+std::string ResolvedPath::HostPath() const { return leaf.empty() ? directory : JoinHostPath(directory, leaf); }
+
+std::string JoinHostPath(const std::string& directory, std::string_view component) {
+  if (component == ".") return directory;
+  if (component == "..") return ParentOf(directory);
+  std::string path = directory;
+  if (path.empty() || path.back() != '/') path += '/';
+  path += component;
+  return path;
+}
+
+namespace {
+bool SameHostPath(std::string a, std::string b) {
+  while (a.size() > 1 && a.back() == '/') a.pop_back();
+  while (b.size() > 1 && b.back() == '/') b.pop_back();
+  return a == b;
+}
+}  // namespace
+
+std::vector<std::string> FindEntries(SystemCalls& calls, const std::string& directory, std::string_view name) {
+  std::vector<std::string> found;
+  std::vector<std::string> names;
+  if (calls.ListDirectory(directory, names) != 0) {
+    struct stat status {};
+    if (calls.PathStatus(JoinHostPath(directory, name), status) == 0) found.emplace_back(name);
+    return found;
+  }
+  for (std::string& entry : names) {
+    if (EqualIgnoringCase(entry, name)) found.push_back(std::move(entry));
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+ResolvedPath ResolveDosPath(SystemCalls& calls, const DriveTable& drives, const std::string& current_directory,
+                            std::string_view name) {
+  ResolvedPath resolved;
+  const DosPath path = ParseDosPath(name);
+  std::string directory = current_directory;
+  const char letter = path.drive.value_or(drives.CurrentDrive());
+  const std::optional<std::string> root = drives.HostDirectory(letter);
+  if (path.drive || path.from_root) {
+    if (!root) {
+      resolved.dos_error = dos_error::kInvalidDrive;
+      return resolved;
+    }
+    if (!IsDirectory(calls, *root)) {
+      resolved.dos_error = dos_error::kDriveNotReady;
+      return resolved;
+    }
+    // A drive named without a root path starts at the current directory when
+    // it is the current drive, else at that drive's root.
+    if (path.from_root || letter != drives.CurrentDrive()) directory = *root;
+  }
+  const std::size_t count = path.components.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string& component = path.components[i];
+    const bool last = i + 1 == count;
+    if (component == "." || component == "..") {
+      // As on DOS, ".." at a drive's root stays there.
+      if (component == ".." && root && SameHostPath(directory, *root)) continue;
+      directory = JoinHostPath(directory, component);
+      continue;
+    }
+    const std::vector<std::string> entries = FindEntries(calls, directory, component);
+    if (entries.size() > 1) {
+      resolved.dos_error = dos_error::kAccessDenied;
+      for (const std::string& entry : entries) resolved.same_name.push_back(JoinHostPath(directory, entry));
+      return resolved;
+    }
+    const std::optional<std::string> entry =
+        entries.empty() ? std::nullopt : std::optional<std::string>(entries.front());
+    if (last) {
+      resolved.leaf = entry.value_or(component);
+      resolved.leaf_exists = entry.has_value();
+      break;
+    }
+    if (!entry || !IsDirectory(calls, JoinHostPath(directory, *entry))) {
+      resolved.dos_error = dos_error::kPathNotFound;
+      return resolved;
+    }
+    directory = JoinHostPath(directory, *entry);
+  }
+  resolved.directory = directory;
+  return resolved;
+}
+
+}  // namespace platform

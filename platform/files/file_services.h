@@ -1,0 +1,217 @@
+#pragma once
+// DOS file services on POSIX: numbered files in the modes input, output and
+// record, sharing locks, records, text lines, pattern delete, rename and
+// change directory. Every failure throws FatalError with the message the
+// program shows and records the DOS extended error (platform/files/dos_errors.h).
+//
+// Names are DOS names resolved without regard to case (platform/files/dos_path.h):
+// two files that differ only in case are refused, new files get the spelling
+// the code uses, "\" and "/" both separate, a drive letter resolves through
+// the drive table.
+//
+// The game directory is writable by the game's account, so every name found
+// there may be hostile. Each call reaches its directory from "/" one name at
+// a time (platform/host/posix/directory_walk.h: a symbolic link on the way is followed
+// only where root or this user made it, else "Link not trusted: <name>") and
+// then works on names in that held directory, never through a link:
+// "File is a link: <name>" for a data file that is one, "Not a regular file:
+// <name>" for a FIFO, socket or device (refused before any open that could
+// wait), "File has other hard links: <name>" for a record file, which is
+// written in place. Names are shown relative to the game directory.
+//
+// Sharing follows the convention every game node follows too (see
+// the README): a non-blocking open-file-description lock over
+// the whole file, a write lock for exclusive sharing and a read lock for
+// ordinary sharing; a conflict is "Permission denied".
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files/dos_errors.h"
+#include "platform/files/dos_path.h"
+#include "platform/host/posix/system_calls.h"
+
+namespace platform {
+
+enum class FileMode { kInput, kOutput, kRecord };
+enum class Sharing { kOrdinary, kExclusive };
+// How a name is looked up: whatever its case (as DOS does); only as spelt,
+// which needs no listing of the directory for a name that is missing; or as a
+// listing of a pattern gave it (MatchingNames): as spelt, and a link or other
+// file that is no ordinary file passed over, as the pattern delete passes it over.
+enum class Spelling { kAnyCase, kExact, kListed };
+
+inline constexpr int kFirstFileNumber = 1;
+inline constexpr int kLastFileNumber = 255;
+
+class FileServices {
+ public:
+  // The real system calls; the current directory is the process's at construction.
+  FileServices();
+  // Tests: a seam that can fail any call.
+  explicit FileServices(SystemCalls& calls);
+  // Starting in `current_directory` (a host path) instead of the process's.
+  FileServices(SystemCalls& calls, std::string current_directory);
+  ~FileServices();
+  FileServices(const FileServices&) = delete;
+  FileServices& operator=(const FileServices&) = delete;
+
+  // The lowest number 1-255 not in use ("Too many files" when none is free).
+  int FreeFile() const;
+  // Input: an existing file, read from the start ("File not found").
+  // Output: the whole file is written anew; a lock on an existing file is taken
+  // first (a conflict changes nothing), the text goes to a hidden file beside
+  // it, and Close puts it in place under the name in one step, so the file
+  // appears complete or not at all. An existing read-only file is "Path/File
+  // access error".
+  // Record: read-write, falling back to write-only, then read-only (a
+  // read-only file is opened read-only at once); a missing file is created.
+  // Held exclusively, its records are read ahead and written behind: on disk
+  // at the latest after Sync, Close, ReplaceFile or CloseAll.
+  // An open that succeeds sets the last DOS error to 0.
+  void Open(std::string_view name, int number, FileMode mode, Sharing sharing, int record_length = 128);
+  // Output files are flushed to disk and put in place. A number not open is
+  // no error. On a failure the file stays open (CloseAll discards it).
+  void Close(int number);
+  // Closes every file; output files not yet closed are discarded (the run is
+  // ending on a failure, and a half-written file must not replace the old one).
+  void CloseAll();
+  bool IsOpen(int number) const;
+
+  // Output: the text, then CR LF.
+  void WriteLine(int number, std::string_view text);
+  // Output: IntegerToText, a space, CR LF: 1 gives 20 31 20 0D 0A.
+  void WriteIntegerLine(int number, long value);
+  // Input: the next line without its end (CR LF, LF or CR); "Input past end"
+  // at the end of the file.
+  std::string ReadLine(int number);
+  // Input: no more lines to read.
+  bool AtEnd(int number);
+  // Bytes in the file (output: bytes written so far).
+  std::int64_t Length(int number);
+  // Record: true where the file was opened for writing.
+  bool Writable(int number) const;
+
+  // Record n (from 1) at (n - 1) x length; "Bad record number" for n < 1;
+  // bytes past the end read as zero. `buffer` is the record's length or shorter.
+  void GetRecord(int number, std::int64_t record, std::span<std::uint8_t> buffer);
+  // Extends the file as needed.
+  void PutRecord(int number, std::int64_t record, std::span<const std::uint8_t> bytes);
+  // Record: the file cut to length 0.
+  void Truncate(int number);
+  // Flushed to disk (fsync).
+  void Sync(int number);
+  // Source (a record file, written, is fsync'ed) renamed over the target's
+  // name in one atomic step while both are open and locked, the directory
+  // synced, then both closed. Without the name ever missing, the target is
+  // the old file or the new one. The new file keeps the old one's owner
+  // (where the system allows) and permissions. A failure before the rename
+  // leaves both open and the old file under the name; once the rename is
+  // done both are closed, even where the directory flush after it fails.
+  void ReplaceFile(int source_number, int target_number);
+
+  // A name, or a DOS pattern in the last component: every matching ordinary or
+  // read-only file; hidden files and directories are not matched. "File not
+  // found" when nothing matches; "Path/File access error" for a read-only
+  // match (then nothing is deleted); "Permission denied" where another
+  // process holds a match.
+  void Kill(std::string_view name_or_pattern);
+  // "File not found" (old missing), "File already exists" (new exists).
+  void Rename(std::string_view old_name, std::string_view new_name);
+  // ".." included; "Path not found". The services keep their own current
+  // directory: the process's is never changed.
+  void ChangeDirectory(std::string_view name);
+  // Host path.
+  const std::string& CurrentDirectory() const { return current_directory_; }
+
+  DriveTable& Drives() { return drives_; }
+  const DriveTable& Drives() const { return drives_; }
+
+  // What a run that must change all or nothing needs: a file that is surely
+  // its own, a look at the disk's room, and every test a delete makes,
+  // taken before the first change.
+
+  // A record file that must be new: created (O_CREAT|O_EXCL), never an
+  // existing file reused ("File already exists"); read-write and locked as
+  // `sharing` says.
+  void OpenNewRecordFile(std::string_view name, int number, Sharing sharing, int record_length);
+  // A file this run created (OpenNewRecordFile) closed and deleted, though it
+  // holds its own lock, its records unwritten; any other file only closed.
+  // For the clean-up after a failure: it never fails, a number not open is no error.
+  void Discard(int number) noexcept;
+  // "Disk full" unless the disk that holds the open file has `bytes` free for
+  // every program (root's reserve left to the game's nodes).
+  void CheckRoom(int number, std::int64_t bytes);
+
+  // True where the name, in any case, is a directory.
+  bool IsDirectory(std::string_view name);
+  // The tests Kill makes on a match, for one name, deleting nothing: false
+  // where no regular file (hidden ones left out) has the name; "Path/File
+  // access error" for a read-only file; "Permission denied" where another
+  // process holds it. With Spelling::kExact the name is a plain name of the
+  // current directory, taken as spelt.
+  bool CheckDeletable(std::string_view name, Spelling spelling = Spelling::kAnyCase);
+  // The same tests, then the file deleted; false, and no error, where nothing
+  // has the name. The directory is not flushed: FlushDirectory after a batch.
+  bool DeleteIfPresent(std::string_view name, Spelling spelling = Spelling::kAnyCase);
+  // The names in a directory whose 8.3 names match a DOS pattern, as Kill
+  // matches them (hidden names left out; what each is, is not looked at),
+  // as spelt on the host and in byte order.
+  std::vector<std::string> MatchingNames(std::string_view pattern);
+  // The directory's entries flushed to disk, so that the deletes and renames
+  // in it last ("." for the current directory).
+  void FlushDirectory(std::string_view name);
+
+ private:
+  struct OpenFile;
+  const OpenFile* Find(int number) const;
+  // The open file of that number ("Bad file number"), in one of the modes
+  // ("Bad file mode").
+  OpenFile& Get(int number);
+  OpenFile& Get(int number, FileMode mode);
+  OpenFile& Get(int number, FileMode mode, FileMode other_mode);
+  // The host path of a name; a missing directory, drive or unit is fatal, and
+  // so is a name that two entries match.
+  ResolvedPath Resolve(std::string_view name);
+  // The directory (an O_PATH descriptor the caller closes), reached safely.
+  int HoldDirectory(const std::string& host_directory);
+  // A host path as the sysop knows it: relative to the game directory where it lies within.
+  std::string Shown(const std::string& host_path) const;
+  // The refusals that name the file: "<what>: <name>".
+  [[noreturn]] void Refuse(const char* what, const std::string& host_path) const;
+  // A link, FIFO, socket or device under a data file's name.
+  void RefuseUnlessRegular(const struct stat& status, const std::string& host_path) const;
+  void RefuseHardLinked(const struct stat& status, const std::string& host_path) const;
+  // A failed open of a data file.
+  [[noreturn]] void FailOpen(int error_number, Missing missing, const std::string& host_path) const;
+  void OpenInput(OpenFile& file, const ResolvedPath& where);
+  void OpenOutput(OpenFile& file, const ResolvedPath& where);
+  void OpenRecord(OpenFile& file, const ResolvedPath& where);
+  void FlushOutput(OpenFile& file);
+  void FlushRecords(OpenFile& file);
+  // Output: the written file synced and renamed over the name.
+  void PutInPlace(OpenFile& file);
+  void Release(OpenFile& file, bool discard);
+  bool Refill(OpenFile& file);
+  // "Permission denied" where another open file holds a lock on the name.
+  void CheckNotHeld(int directory_fd, const std::string& name);
+  // Where a delete of `name` would look; nothing where the name is missing or hidden.
+  std::optional<ResolvedPath> FindNamed(std::string_view name, Spelling spelling);
+  // The name in the held directory tested as Kill tests it: false where it is
+  // missing or a directory (or, listed, no regular file); a link or other file
+  // that is no regular one, a read-only file or one held elsewhere is fatal.
+  bool TestDeletable(int directory_fd, const ResolvedPath& where, Spelling spelling);
+
+  SystemCalls& calls_;
+  DriveTable drives_;
+  std::string home_directory_;  // the game directory: where the services started
+  std::string current_directory_;
+  std::array<std::unique_ptr<OpenFile>, kLastFileNumber + 1> files_;
+};
+
+}  // namespace platform

@@ -1,0 +1,118 @@
+// The operations on names: pattern delete, rename and change directory.
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "platform/host/posix/complete_io.h"
+#include "platform/host/posix/directory_walk.h"
+#include "platform/files/dos_errors.h"
+#include "platform/files/dos_names.h"
+#include "platform/files/file_services.h"
+
+namespace platform {
+
+void FileServices::CheckNotHeld(int directory_fd, const std::string& name) {
+  // An open file of another process (or of ours) that holds any lock keeps
+  // its name: DOS refuses to delete or rename a shared file as well. The
+  // test never waits: a FIFO put under the name meanwhile opens at once.
+  int fd = OpenAtRetrying(calls_, directory_fd, name, O_RDWR | O_NONBLOCK, 0);
+  short type = F_WRLCK;
+  if (fd < 0) {
+    fd = OpenAtRetrying(calls_, directory_fd, name, O_RDONLY | O_NONBLOCK, 0);
+    type = F_RDLCK;  // a descriptor for reading can test for writers only
+  }
+  if (fd < 0) return;  // what cannot be opened cannot be tested; the call itself decides
+  const bool held = LockWholeFile(calls_, fd, type) != 0 && IsLockConflict(errno);
+  calls_.Close(fd);
+  if (held) FailWithDosError(dos_error::kSharingViolation);
+}
+
+void FileServices::Kill(std::string_view name_or_pattern) {
+  const ResolvedPath where = Resolve(name_or_pattern);
+  if (where.leaf.empty()) FailWithDosError(dos_error::kFileNotFound);
+  const HeldDirectory directory(calls_, HoldDirectory(where.directory));
+  struct Match {
+    std::string name;
+    mode_t mode;
+  };
+  std::vector<Match> matches;
+  auto consider = [&](const std::string& host_name, bool by_pattern) {
+    if (IsHiddenName(host_name)) return;
+    if (by_pattern) {
+      const std::optional<std::string> dos_name = DosNameOf(host_name);
+      if (!dos_name || !MatchesDosPattern(where.leaf, *dos_name)) return;
+    }
+    struct stat status {};
+    if (calls_.StatusAt(directory.Fd(), host_name, status) != 0) {
+      if (errno == ENOENT) return;  // gone since the listing
+      FailWithErrno(errno, Missing::kFile);
+    }
+    // A link is no ordinary file: a pattern passes it over, as it does a
+    // directory; a name that is one is refused (its target is never looked at).
+    if (S_ISLNK(status.st_mode) && !by_pattern) Refuse("File is a link", JoinHostPath(where.directory, host_name));
+    if (!S_ISREG(status.st_mode)) return;
+    matches.push_back({host_name, status.st_mode});
+  };
+  if (HasWildcard(where.leaf)) {
+    std::vector<std::string> names;
+    if (calls_.ListDirectoryAt(directory.Fd(), names) != 0) FailWithErrno(errno, Missing::kPath);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) consider(name, true);
+  } else if (where.leaf_exists) {
+    consider(where.leaf, false);
+  }
+  if (matches.empty()) FailWithDosError(dos_error::kFileNotFound);
+  // Every match is tested before the first is deleted, so that a refusal
+  // deletes nothing.
+  for (const Match& match : matches) {
+    if (IsReadOnlyMode(match.mode)) FailWithDosError(dos_error::kAccessDenied);
+  }
+  for (const Match& match : matches) CheckNotHeld(directory.Fd(), match.name);
+  for (const Match& match : matches) {
+    if (calls_.UnlinkAt(directory.Fd(), match.name) != 0 && errno != ENOENT) FailWithErrno(errno, Missing::kFile);
+  }
+}
+
+void FileServices::Rename(std::string_view old_name, std::string_view new_name) {
+  const ResolvedPath from = Resolve(old_name);
+  if (from.leaf.empty() || !from.leaf_exists) FailWithDosError(dos_error::kFileNotFound);
+  const ResolvedPath to = Resolve(new_name);
+  if (to.leaf.empty()) FailWithDosError(dos_error::kPathNotFound);
+  const HeldDirectory from_directory(calls_, HoldDirectory(from.directory));
+  const HeldDirectory to_directory(calls_, HoldDirectory(to.directory));
+  std::string to_leaf = to.leaf;
+  struct stat old_status {};
+  if (calls_.StatusAt(from_directory.Fd(), from.leaf, old_status) != 0) FailWithErrno(errno, Missing::kFile);
+  if (S_ISLNK(old_status.st_mode)) Refuse("File is a link", from.HostPath());
+  bool same_file = false;  // a change of case only
+  if (to.leaf_exists) {
+    struct stat new_status {};
+    if (calls_.StatusAt(to_directory.Fd(), to.leaf, new_status) == 0) {
+      same_file = new_status.st_dev == old_status.st_dev && new_status.st_ino == old_status.st_ino &&
+                  to.directory == from.directory && DosNameOf(to.leaf) == DosNameOf(from.leaf);
+      if (!same_file) FailWithDosError(dos_error::kFileExists);
+      // A change of case only: the name takes the spelling the code gives.
+      to_leaf = ParseDosPath(new_name).components.back();
+    }
+  }
+  if (S_ISREG(old_status.st_mode)) CheckNotHeld(from_directory.Fd(), from.leaf);
+  const int result = same_file ? calls_.RenameAt(from_directory.Fd(), from.leaf, to_directory.Fd(), to_leaf)
+                               : calls_.RenameNoReplaceAt(from_directory.Fd(), from.leaf, to_directory.Fd(), to_leaf);
+  if (result != 0) {
+    if (errno == EXDEV) FailWithMessage("Rename across disks", dos_error::kInvalidFunction);
+    FailWithErrno(errno, Missing::kFile);
+  }
+}
+
+void FileServices::ChangeDirectory(std::string_view name) {
+  const ResolvedPath where = Resolve(name);
+  if (!where.leaf.empty() && !where.leaf_exists) FailWithDosError(dos_error::kPathNotFound);
+  const std::string target = where.HostPath();
+  // Reached as every later call will reach it: a link on the way that is not
+  // to be followed, or what is no directory, fails here already.
+  const HeldDirectory directory(calls_, HoldDirectory(target));
+  current_directory_ = target;
+}
+
+}  // namespace platform

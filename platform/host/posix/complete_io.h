@@ -1,0 +1,37 @@
+#pragma once
+// The system calls as the file services need them: interrupted calls
+// retried, short reads and writes completed, a lock over the whole file.
+#include <cstddef>
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include "platform/host/posix/system_calls.h"
+
+namespace platform {
+
+// OpenAt (one name in a held directory, never through a link), retried.
+int OpenAtRetrying(SystemCalls& calls, int directory_fd, const std::string& name, int flags, mode_t mode);
+// Bytes read: `size`, or fewer only at the end of the file; -1 with errno.
+ssize_t ReadCompletely(SystemCalls& calls, int fd, void* buffer, std::size_t size, off_t offset);
+// 0, or -1 with errno.
+int WriteCompletely(SystemCalls& calls, int fd, const void* bytes, std::size_t size, off_t offset);
+int SyncRetrying(SystemCalls& calls, int fd);
+// Closes the descriptor of a call that failed, so that errno still tells why.
+void CloseKeepingErrno(SystemCalls& calls, int fd);
+// The held directory's entries flushed to disk, so that a rename in it lasts.
+int SyncDirectory(SystemCalls& calls, int directory_fd);
+
+// The open file takes the owner, group and permissions of `old`, the file it
+// is to replace, so that the game's nodes can go on using it. The owner is
+// taken where the system allows (root may give a file away, others only to a
+// group of their own); 0, or -1 with errno where the permissions cannot be set.
+int TakeOverOwnerAndMode(SystemCalls& calls, int fd, const struct stat& old);
+
+// A non-blocking open-file-description lock over the whole file (F_RDLCK or
+// F_WRLCK); 0, or -1 with errno.
+int LockWholeFile(SystemCalls& calls, int fd, short type);
+// The errno of a lock that another open file holds.
+bool IsLockConflict(int error_number);
+
+}  // namespace platform

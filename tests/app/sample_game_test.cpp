@@ -1,0 +1,59 @@
+// The sample game directory that make_sample_game writes is a game that
+// ConfigTool runs on: records of the right size, DATA and MAIL in place, and
+// players on both sides of both idle limits.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "app/daily_maintenance.h"
+#include "platform/files/file_services.h"
+#include "tests/app/game_directory.h"
+
+extern char** environ;
+
+namespace {
+
+int MakeSampleGame(const std::string& dir) {
+  const char* argv[] = {MAKE_SAMPLE_GAME, dir.c_str(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::size_t Records(const game_test::GameDirectory& dir) {
+  return game_test::ReadFile(dir / "player.dat").size() / app::kPlayerRecordLength;
+}
+
+TEST(SampleGame, IsAGameBothMaintenanceVariantsWorkOn) {
+  game_test::GameDirectory dir;
+  game_test::fs::remove(dir / "DATA");
+  game_test::fs::remove(dir / "MAIL");
+  ASSERT_EQ(MakeSampleGame(dir.Root().string()), 0);
+
+  const std::string players = game_test::ReadFile(dir / "player.dat");
+  ASSERT_GT(players.size(), 0u);
+  EXPECT_EQ(players.size() % app::kPlayerRecordLength, 0u);
+  EXPECT_EQ(game_test::ReadFile(dir / "DATA" / "umn.dat"), "\x20\x31\x20\x0D\x0A");
+  EXPECT_TRUE(game_test::fs::exists(dir / "DATA" / "dh.dat"));
+  const std::size_t count = Records(dir);
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(players.data() + i * app::kPlayerRecordLength);
+    const auto record = app::PlayerRecord::Decode(std::span<const std::uint8_t, app::kPlayerRecordLength>(
+        bytes, app::kPlayerRecordLength));
+    EXPECT_TRUE(game_test::fs::exists(dir / "MAIL" / record.MailFileName())) << record.MailFileName();
+  }
+
+  platform::FileServices files;
+  app::RunMaintenancePass(files, app::kUnattendedPass);
+  const std::size_t after_unattended = Records(dir);
+  app::RunMaintenancePass(files, app::kInteractivePass);
+  const std::size_t after_menu = Records(dir);
+  EXPECT_LT(after_unattended, count) << "someone is idle past 14 days";
+  EXPECT_LT(after_menu, after_unattended) << "someone more is idle past 7 days";
+  EXPECT_GT(after_menu, 0u) << "someone stays";
+  EXPECT_EQ(dir.Mail().size(), after_menu + (count - after_unattended)) << "the menu's pass deletes mail";
+}
+
+}  // namespace
