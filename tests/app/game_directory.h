@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/player_record.h"
+#include "tests/support/temporary_directory.h"
 
 namespace game_test {
 
@@ -94,9 +95,7 @@ inline std::map<std::string, std::string> Snapshot(const fs::path& root) {
 class GameDirectory {
  public:
   GameDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "game-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-    root_ = pattern;
+    root_ = directory_.Path();
     fs::create_directory(root_ / "DATA");
     fs::create_directory(root_ / "MAIL");
     previous_ = fs::current_path();
@@ -105,10 +104,6 @@ class GameDirectory {
   ~GameDirectory() {
     std::error_code ignored;
     fs::current_path(previous_, ignored);
-    // Read-only files and directories that a test made must not stop the cleanup.
-    for (const auto& e : fs::recursive_directory_iterator(root_, ignored))
-      fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(root_, ignored);
   }
   GameDirectory(const GameDirectory&) = delete;
   GameDirectory& operator=(const GameDirectory&) = delete;
@@ -126,6 +121,7 @@ class GameDirectory {
   std::set<std::string> Mail() const { return Entries(root_ / "MAIL"); }
 
  private:
+  test_support::TemporaryDirectory directory_{"game"};
   fs::path root_;
   fs::path previous_;
 };

@@ -62,19 +62,14 @@ std::string Outcome(platform::FileServices& files, Action action) {
 class Outside {
  public:
   Outside() {
-    std::string pattern = (game_test::fs::temp_directory_path() / "outside-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-    root_ = pattern;
+    root_ = directory_.Path();
     game_test::WriteFile(root_ / "passwd", "root:x:0:0:root:/root:/bin/bash\n");
     ::chmod((root_ / "passwd").c_str(), 0600);
-  }
-  ~Outside() {
-    std::error_code ignored;
-    game_test::fs::remove_all(root_, ignored);
   }
   std::string operator/(const std::string& name) const { return (root_ / name).string(); }
 
  private:
+  test_support::TemporaryDirectory directory_{"outside"};
   path root_;
 };
 

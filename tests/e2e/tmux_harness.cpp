@@ -152,28 +152,6 @@ std::string DifferencesFromModel(const Screen& screen, const platform::ScreenMod
   return out.str();
 }
 
-TemporaryDirectory::TemporaryDirectory(std::string_view label) {
-  std::string pattern = (std::filesystem::temp_directory_path() / ("configtool-" + std::string(label) + "-XXXXXX"));
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TemporaryDirectory::~TemporaryDirectory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-void TemporaryDirectory::MakeGameDirectory() const {
-  for (const char* name : {"/DATA", "/MAIL"}) ::mkdir((path_ + name).c_str(), 0755);
-}
-
-std::string TemporaryDirectory::Read(std::string_view name) const {
-  std::ifstream in(std::filesystem::path(path_) / name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 ProcessResult RunProcess(const std::vector<std::string>& arguments, std::string_view input,
                          const std::string& directory) {
   int to_child[2];

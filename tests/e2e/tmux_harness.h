@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/screen_model.h"
+#include "tests/support/temporary_directory.h"
 
 namespace e2e {
 
@@ -63,22 +64,11 @@ Screen ParseCapture(std::string_view text, int rows, int columns);
 // lines of description, "" where they agree).
 std::string DifferencesFromModel(const Screen& screen, const platform::ScreenModel& model, int limit = 10);
 
-// A fresh directory under the system's temporary directory, removed with
-// everything in it at the end.
-class TemporaryDirectory {
+// A fresh directory for one end-to-end test, named "configtool-<label>-...".
+class TemporaryDirectory : public test_support::TemporaryDirectory {
  public:
-  explicit TemporaryDirectory(std::string_view label);
-  ~TemporaryDirectory();
-  TemporaryDirectory(const TemporaryDirectory&) = delete;
-  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-  const std::string& Path() const { return path_; }
-  // The contents of a file in it ("" where there is none).
-  std::string Read(std::string_view name) const;
-  // Sub-directories DATA and MAIL, which make it a game directory.
-  void MakeGameDirectory() const;
-
- private:
-  std::string path_;
+  explicit TemporaryDirectory(std::string_view label)
+      : test_support::TemporaryDirectory("configtool-" + std::string(label)) {}
 };
 
 struct ProcessResult {

@@ -15,6 +15,7 @@
 #include "platform/dos/dos_services.h"
 #include "platform/files/file_services.h"
 #include "platform/host/posix/system_calls.h"
+#include "tests/support/temporary_directory.h"
 
 namespace dos_test {
 
@@ -25,9 +26,8 @@ struct LocalTime {
 class DosDrives : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/dos_test.XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    root_ = name;
+    directory_.emplace("dos_test");
+    root_ = directory_->Path();
     files_.emplace(platform::RealSystemCalls(), root_);
     platform::DriveTable& drives = files_->Drives();
     drives.Clear();
@@ -39,11 +39,7 @@ class DosDrives : public ::testing::Test {
   void TearDown() override {
     dos_.reset();
     files_.reset();
-    std::error_code ignored;
-    for (auto& entry : std::filesystem::recursive_directory_iterator(root_, ignored))
-      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                   std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(root_, ignored);
+    directory_.reset();
   }
 
   std::string Host(const std::string& relative) const { return root_ + "/" + relative; }
@@ -84,6 +80,7 @@ class DosDrives : public ::testing::Test {
   platform::DosServices& Dos() { return *dos_; }
   platform::FileServices& Files() { return *files_; }
 
+  std::optional<test_support::TemporaryDirectory> directory_;
   std::string root_;
   std::optional<platform::FileServices> files_;
   std::optional<platform::DosServices> dos_;

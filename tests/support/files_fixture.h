@@ -15,6 +15,8 @@
 
 namespace files_test {
 
+using test_support::TemporaryDirectory;
+
 // The message of the FatalError that `action` throws; "(none)" where it throws none.
 inline std::string FatalMessage(const std::function<void()>& action) {
   try {
@@ -54,7 +56,7 @@ class NodesFile {
 
 class FilesFixture : public ::testing::Test {
  protected:
-  TempDirectory dir;
+  TemporaryDirectory dir;
   platform::FaultInjectingSystemCalls calls;
   platform::FileServices files{calls, dir.Path()};
 };

@@ -1,35 +1,39 @@
 #pragma once
-// A fresh directory under /tmp for one test, removed with everything in it
-// afterwards, and small helpers to lay out and read back files there.
-#include <gtest/gtest.h>
-
-#include <cerrno>
+// A fresh directory under the system's temporary directory for one test,
+// removed with everything in it afterwards (read-only entries that a test
+// made included), and small helpers to lay out and read back files there.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
+#include <vector>
 
-namespace files_test {
+namespace test_support {
 
-class TempDirectory {
+class TemporaryDirectory {
  public:
-  TempDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "configtool-XXXXXX").string();
+  // The directory's name starts with `label`.
+  explicit TemporaryDirectory(std::string_view label = "configtool") {
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(label) + "-XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }
-  ~TempDirectory() {
+  ~TemporaryDirectory() {
+    namespace fs = std::filesystem;
     std::error_code ignored;
-    // Read-only entries would not stop the removal, but a read-only directory would.
-    for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored)) {
-      if (entry.is_directory(ignored)) ::chmod(entry.path().c_str(), 0755);
+    // A read-only directory would stop the removal.
+    for (auto& entry : fs::recursive_directory_iterator(path_, ignored)) {
+      if (!entry.is_symlink(ignored)) fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
     }
-    std::filesystem::remove_all(path_, ignored);
+    fs::remove_all(path_, ignored);
   }
-  TempDirectory(const TempDirectory&) = delete;
-  TempDirectory& operator=(const TempDirectory&) = delete;
+  TemporaryDirectory(const TemporaryDirectory&) = delete;
+  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
 
   const std::string& Path() const { return path_; }
   std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
@@ -42,8 +46,9 @@ class TempDirectory {
     }
     ::chmod(full.c_str(), mode);
   }
-  std::string Read(const std::string& relative) const {
-    std::ifstream in(*this / relative, std::ios::binary);
+  // A file's bytes ("" where there is none).
+  std::string Read(std::string_view relative) const {
+    std::ifstream in(*this / std::string(relative), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   bool Exists(const std::string& relative) const {
@@ -51,6 +56,10 @@ class TempDirectory {
     return ::lstat((*this / relative).c_str(), &status) == 0;
   }
   void MakeDirectory(const std::string& relative) const { std::filesystem::create_directories(*this / relative); }
+  // Sub-directories DATA and MAIL, which make it a game directory.
+  void MakeGameDirectory() const {
+    for (const char* name : {"/DATA", "/MAIL"}) ::mkdir((path_ + name).c_str(), 0755);
+  }
   // The names in a directory, sorted.
   std::vector<std::string> Names(const std::string& relative = ".") const {
     std::vector<std::string> names;
@@ -65,4 +74,4 @@ class TempDirectory {
   std::string path_;
 };
 
-}  // namespace files_test
+}  // namespace test_support

@@ -38,21 +38,21 @@ struct DeletableCase {
   const char* name;
   const char* lookup;
   Spelling spelling;
-  std::function<void(const TempDirectory&)> lay_out;
+  std::function<void(const TemporaryDirectory&)> lay_out;
   const char* outcome;  // "present", "missing" or the fatal message
 };
 
 void PrintTo(const DeletableCase& c, std::ostream* os) { *os << c.name; }
 
 const DeletableCase kDeletableCases[] = {
-    {"Present", "m1.dat", Spelling::kAnyCase, [](const TempDirectory& d) { d.Write("m1.dat", "x"); }, "present"},
-    {"OtherCase", "m1.dat", Spelling::kAnyCase, [](const TempDirectory& d) { d.Write("M1.DAT", "x"); }, "present"},
-    {"OtherCaseNotSoughtWhenExact", "m1.dat", Spelling::kExact, [](const TempDirectory& d) { d.Write("M1.DAT", "x"); },
+    {"Present", "m1.dat", Spelling::kAnyCase, [](const TemporaryDirectory& d) { d.Write("m1.dat", "x"); }, "present"},
+    {"OtherCase", "m1.dat", Spelling::kAnyCase, [](const TemporaryDirectory& d) { d.Write("M1.DAT", "x"); }, "present"},
+    {"OtherCaseNotSoughtWhenExact", "m1.dat", Spelling::kExact, [](const TemporaryDirectory& d) { d.Write("M1.DAT", "x"); },
      "missing"},
-    {"Missing", "m1.dat", Spelling::kAnyCase, [](const TempDirectory&) {}, "missing"},
+    {"Missing", "m1.dat", Spelling::kAnyCase, [](const TemporaryDirectory&) {}, "missing"},
     {"ADirectoryIsNoFileToDelete", "m1.dat", Spelling::kAnyCase,
-     [](const TempDirectory& d) { ::mkdir((d / "m1.dat").c_str(), 0755); }, "missing"},
-    {"ReadOnly", "m1.dat", Spelling::kExact, [](const TempDirectory& d) { d.Write("m1.dat", "x", 0444); },
+     [](const TemporaryDirectory& d) { ::mkdir((d / "m1.dat").c_str(), 0755); }, "missing"},
+    {"ReadOnly", "m1.dat", Spelling::kExact, [](const TemporaryDirectory& d) { d.Write("m1.dat", "x", 0444); },
      "Path/File access error"},
 };
 

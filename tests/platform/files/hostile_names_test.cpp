@@ -50,7 +50,7 @@ class Hostile : public FilesFixture {
     outside.Write("secret", "root:x:0:0:root:/root:/bin/bash\n", 0600);
     secret_before = StateOf(outside / "secret");
   }
-  TempDirectory outside;
+  TemporaryDirectory outside;
   FileState secret_before;
 };
 
@@ -250,7 +250,7 @@ class SwapBeforeTheOpen : public platform::PosixSystemCalls {
 TEST_F(Hostile, WhatIsSwappedInBeforeTheOpenIsRefusedByTheOpen) {
   for (const bool fifo : {false, true}) {
     SCOPED_TRACE(fifo ? "FIFO" : "link");
-    TempDirectory game;
+    TemporaryDirectory game;
     game.Write("player.dat", "records");
     SwapBeforeTheOpen swapping;
     swapping.swap_in = game / "incoming";

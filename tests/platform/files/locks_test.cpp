@@ -178,7 +178,7 @@ class RenameBeforeTheLock : public platform::PosixSystemCalls {
 };
 
 TEST(PathRecheck, FileRenamedOverBeforeTheLockIsOpenedAgain) {
-  TempDirectory dir;
+  TemporaryDirectory dir;
   dir.Write("player.dat", "old\r\n");
   dir.Write("incoming", "renamed in meanwhile\r\n");
   RenameBeforeTheLock calls;

@@ -87,7 +87,7 @@ namespace {
 // Started in a game directory that was deleted under the shell, the services
 // must refuse to work rather than fall back on some other directory.
 TEST(StartingDirectory, ADeletedWorkingDirectoryIsRefused) {
-  TempDirectory dir;
+  TemporaryDirectory dir;
   dir.MakeDirectory("game");
   const std::string previous = std::filesystem::current_path().string();
   ASSERT_EQ(::chdir((dir / "game").c_str()), 0);

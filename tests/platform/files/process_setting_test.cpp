@@ -100,8 +100,8 @@ bool RefuseOpenat2() {
 // Without openat2 the services fall back on openat with O_NOFOLLOW: they work
 // as before, and a link under a data file's name is still refused.
 TEST(WithoutOpenat2, TheServicesFallBackAndStillRefuseLinks) {
-  TempDirectory dir;
-  TempDirectory outside;
+  TemporaryDirectory dir;
+  TemporaryDirectory outside;
   dir.MakeDirectory("MAIL");
   outside.Write("secret", "secret", 0600);
   test_support::MakeLink(outside / "secret", dir / "maint.tmp", false);
