@@ -13,7 +13,7 @@ std::int16_t CheckDrive(platform::DosServices& dos, std::string& drive) {
   std::string probe = drive.substr(0, 1) + ":\\eztest.tst";
   // The code read below belongs to this probe alone: an error left over from
   // an earlier call must not make a drive whose probe opens look unready.
-  platform::SetLastDosError(0);
+  dos.Files().SetLastDosError(0);
   // Error trap: a failing probe is no failure of the program; the code the
   // system keeps for it tells the caller what happened.
   platform::FileServices& files = dos.Files();

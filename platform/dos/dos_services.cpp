@@ -57,7 +57,7 @@ std::span<std::uint8_t, find_data::kSize> DosServices::Block() const {
 }
 
 std::uint16_t DosServices::Failed(std::uint16_t dos_error) {
-  SetLastDosError(dos_error);
+  files_.SetLastDosError(dos_error);
   return dos_error;
 }
 
@@ -103,6 +103,6 @@ std::uint16_t DosServices::FindNext() {
   return result == 0 ? 0 : Failed(result);
 }
 
-int DosServices::ExtendedError() const { return LastDosError(); }
+int DosServices::ExtendedError() const { return files_.LastDosError(); }
 
 }  // namespace platform

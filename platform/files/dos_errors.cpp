@@ -5,9 +5,6 @@
 #include "platform/fatal_error.h"
 
 namespace platform {
-namespace {
-int last_dos_error = 0;
-}
 
 int DosErrorForErrno(int error_number, Missing missing) {
   switch (error_number) {
@@ -64,9 +61,6 @@ const char* MessageForDosError(int dos_error) {
   }
 }
 
-void SetLastDosError(int dos_error) { last_dos_error = dos_error; }
-int LastDosError() { return last_dos_error; }
-
 void FailWithDosError(int dos_error) { FailWithMessage(MessageForDosError(dos_error), dos_error); }
 
 void FailWithErrno(int error_number, Missing missing) {
@@ -75,9 +69,6 @@ void FailWithErrno(int error_number, Missing missing) {
 
 void FailWithMessage(const char* message, int dos_error) { FailWithMessage(std::string(message), dos_error); }
 
-void FailWithMessage(const std::string& message, int dos_error) {
-  SetLastDosError(dos_error);
-  throw FatalError(message, dos_error);
-}
+void FailWithMessage(const std::string& message, int dos_error) { throw FatalError(message, dos_error); }
 
 }  // namespace platform

@@ -44,12 +44,8 @@ int DosErrorForErrno(int error_number, Missing missing);
 // violation, "Permission denied").
 const char* MessageForDosError(int dos_error);
 
-// The extended error of the last failed file-service call (0 after an open
-// that succeeded), as the DOS call 59h reports it.
-void SetLastDosError(int dos_error);
-int LastDosError();
-
-// Records the DOS error and throws the FatalError with its message.
+// Throw the FatalError with the message, carrying the DOS error. (The file
+// services keep the last one: FileServices::LastDosError.)
 [[noreturn]] void FailWithDosError(int dos_error);
 [[noreturn]] void FailWithErrno(int error_number, Missing missing);
 // A failure that has a message of its own ("Bad record number", "Bad file

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include "platform/host/posix/complete_io.h"
-#include "platform/files/sharing_open.h"
 #include "platform/host/posix/directory_walk.h"
 #include "platform/files/dos_errors.h"
 #include "platform/files/dos_names.h"
@@ -59,13 +58,11 @@ std::string ProcessDirectory() {
   while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
     // A game directory that has been deleted under the shell is no place to
     // work in, and no other directory may stand in for it.
-    if (errno != ERANGE) FailWithErrno(errno, Missing::kPath);
+    if (errno != ERANGE) platform::FailWithErrno(errno, Missing::kPath);
     buffer.resize(buffer.size() * 2);
   }
   return buffer.data();
 }
-
-[[noreturn]] void FailOwn(const char* message) { FailWithMessage(message, dos_error::kInvalidFunction); }
 
 // The name of the file written beside `leaf` until it takes its place. Hidden
 // (a leading "."), so neither a DOS listing nor a pattern delete sees it.
@@ -80,6 +77,19 @@ FileServices::FileServices(SystemCalls& calls) : FileServices(calls, ProcessDire
 FileServices::FileServices(SystemCalls& calls, std::string current_directory)
     : calls_(calls), home_directory_(current_directory), current_directory_(std::move(current_directory)) {}
 FileServices::~FileServices() { CloseAll(); }
+
+void FileServices::FailWithDosError(int dos_error) const { FailWithMessage(MessageForDosError(dos_error), dos_error); }
+
+void FileServices::FailWithErrno(int error_number, Missing missing) const {
+  FailWithMessage(MessageForErrno(error_number, missing), DosErrorForErrno(error_number, missing));
+}
+
+void FileServices::FailWithMessage(const std::string& message, int dos_error) const {
+  last_dos_error_ = dos_error;
+  platform::FailWithMessage(message, dos_error);
+}
+
+void FileServices::FailOwn(const char* message) const { FailWithMessage(message, dos_error::kInvalidFunction); }
 
 const FileServices::OpenFile* FileServices::Find(int number) const {
   if (number < kFirstFileNumber || number > kLastFileNumber) return nullptr;
@@ -192,10 +202,10 @@ void FileServices::OpenInput(OpenFile& file, const ResolvedPath& where) {
   // A write lock needs a descriptor open for writing; a read-only file can
   // only be held with a read lock.
   if (file.exclusive && !IsReadOnlyMode(status.st_mode)) {
-    fd = OpenWithSharingLock(calls_, file.directory_fd, file.leaf, O_RDWR, 0, true, status);
+    fd = OpenWithSharingLock(file.directory_fd, file.leaf, O_RDWR, 0, true, status);
     if (fd < 0 && errno != EACCES && errno != EPERM && errno != EROFS) FailOpen(errno, Missing::kFile, file.path);
   }
-  if (fd < 0) fd = OpenWithSharingLock(calls_, file.directory_fd, file.leaf, O_RDONLY, 0, file.exclusive, status);
+  if (fd < 0) fd = OpenWithSharingLock(file.directory_fd, file.leaf, O_RDONLY, 0, file.exclusive, status);
   if (fd < 0) FailOpen(errno, Missing::kFile, file.path);
   file.fd = fd;
   RefuseUnlessRegular(status, file.path);
@@ -219,7 +229,7 @@ void FileServices::OpenOutput(OpenFile& file, const ResolvedPath& where) {
     if (S_ISDIR(named.st_mode)) FailWithDosError(dos_error::kAccessDenied);
     RefuseUnlessRegular(named, file.path);
     if (IsReadOnlyMode(named.st_mode)) FailWithDosError(dos_error::kAccessDenied);
-    file.named_fd = OpenWithSharingLock(calls_, file.directory_fd, file.leaf, O_RDWR, 0, /*exclusive=*/true, named);
+    file.named_fd = OpenWithSharingLock(file.directory_fd, file.leaf, O_RDWR, 0, /*exclusive=*/true, named);
     if (file.named_fd < 0 && errno != ENOENT) FailOpen(errno, Missing::kPath, file.path);
     if (file.named_fd >= 0) RefuseUnlessRegular(named, file.path);
   }
@@ -266,7 +276,7 @@ void FileServices::OpenRecord(OpenFile& file, const ResolvedPath& where) {
   for (int access : {O_RDWR, O_WRONLY, O_RDONLY}) {
     if (read_only && access != O_RDONLY) continue;
     const int flags = access == O_RDONLY ? O_RDONLY : access | O_CREAT;
-    fd = OpenWithSharingLock(calls_, file.directory_fd, file.leaf, flags, kNewFileMode, file.exclusive, status);
+    fd = OpenWithSharingLock(file.directory_fd, file.leaf, flags, kNewFileMode, file.exclusive, status);
     if (fd >= 0) {
       file.readable = access != O_WRONLY;
       file.writable = access != O_RDONLY;
@@ -342,7 +352,7 @@ void FileServices::PutInPlace(OpenFile& file) {
     if (calls_.StatusAt(file.directory_fd, file.leaf, named) == 0) {
       RefuseUnlessRegular(named, file.path);
       if (IsReadOnlyMode(named.st_mode)) FailWithDosError(dos_error::kAccessDenied);
-      file.named_fd = OpenWithSharingLock(calls_, file.directory_fd, file.leaf, O_RDWR, 0, /*exclusive=*/true, named);
+      file.named_fd = OpenWithSharingLock(file.directory_fd, file.leaf, O_RDWR, 0, /*exclusive=*/true, named);
       if (file.named_fd < 0 && errno != ENOENT) FailOpen(errno, Missing::kPath, file.path);
       if (file.named_fd >= 0) RefuseUnlessRegular(named, file.path);
     }
@@ -408,12 +418,10 @@ bool FileServices::Writable(int number) const {
   return file != nullptr && file->writable;
 }
 
-namespace {
-off_t RecordOffset(std::int64_t record, int length, std::int64_t last_index) {
+off_t FileServices::RecordOffset(std::int64_t record, int length, std::int64_t last_index) const {
   if (record < 1 || record - 1 > last_index) FailOwn("Bad record number");
   return static_cast<off_t>((record - 1) * length);
 }
-}  // namespace
 
 void FileServices::GetRecord(int number, std::int64_t record, std::span<std::uint8_t> buffer) {
   OpenFile& file = Get(number, FileMode::kRecord);

@@ -2,7 +2,8 @@
 // DOS file services on POSIX: numbered files in the modes input, output and
 // record, sharing locks, records, text lines, pattern delete, rename and
 // change directory. Every failure throws FatalError with the message the
-// program shows and records the DOS extended error (platform/files/dos_errors.h).
+// program shows and records the DOS extended error (platform/files/dos_errors.h)
+// as the services' last DOS error.
 //
 // Names are DOS names resolved without regard to case (platform/files/dos_path.h):
 // two files that differ only in case are refused, new files get the spelling
@@ -129,6 +130,12 @@ class FileServices {
   // Host path.
   const std::string& CurrentDirectory() const { return current_directory_; }
 
+  // The extended error of the last failed call (0 after an open that
+  // succeeded), as the DOS call 59h reports it; a directory search of the DOS
+  // services records its own.
+  int LastDosError() const { return last_dos_error_; }
+  void SetLastDosError(int dos_error) { last_dos_error_ = dos_error; }
+
   DriveTable& Drives() { return drives_; }
   const DriveTable& Drives() const { return drives_; }
 
@@ -169,6 +176,18 @@ class FileServices {
 
  private:
   struct OpenFile;
+  // The failures of every call: the DOS error recorded as the last one, then
+  // the FatalError thrown (these hide the free functions of dos_errors.h).
+  [[noreturn]] void FailWithDosError(int dos_error) const;
+  [[noreturn]] void FailWithErrno(int error_number, Missing missing) const;
+  [[noreturn]] void FailWithMessage(const std::string& message, int dos_error) const;
+  // The services' own refusals ("Bad file number").
+  [[noreturn]] void FailOwn(const char* message) const;
+  // The byte offset of a record ("Bad record number").
+  off_t RecordOffset(std::int64_t record, int length, std::int64_t last_index) const;
+  // A data file opened with the nodes' sharing lock (platform/files/sharing_open.cpp).
+  int OpenWithSharingLock(int directory_fd, const std::string& name, int flags, mode_t mode, bool exclusive,
+                          struct stat& opened);
   const OpenFile* Find(int number) const;
   // The open file of that number ("Bad file number"), in one of the modes
   // ("Bad file mode").
@@ -212,6 +231,8 @@ class FileServices {
   std::string home_directory_;  // the game directory: where the services started
   std::string current_directory_;
   std::array<std::unique_ptr<OpenFile>, kLastFileNumber + 1> files_;
+  // Recorded by the calls that change nothing else too (FreeFile, the refusals).
+  mutable int last_dos_error_ = 0;
 };
 
 }  // namespace platform

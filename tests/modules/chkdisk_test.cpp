@@ -56,7 +56,7 @@ TEST_F(DosDrives, ProbeIsOpenedNeverCreatedAndNotLeftOpen) {
 
 TEST_F(DosDrives, EarlierErrorDoesNotMakeAnAnsweringDriveUnready) {
   MakeFile("eztest.tst");
-  platform::SetLastDosError(platform::dos_error::kDriveNotReady);
+  Files().SetLastDosError(platform::dos_error::kDriveNotReady);
   std::string drive = "C";
   EXPECT_EQ(modules::CheckDrive(Dos(), drive), 0);
 }

@@ -85,7 +85,7 @@ TEST_F(FilesFixture, AFileANodeReadsIsNotToBeDeleted) {
   dir.Write("m1.dat", "x");
   Reader node(dir / "m1.dat");
   EXPECT_EQ(FatalMessage([&] { files.CheckDeletable("m1.dat"); }), "Permission denied");
-  EXPECT_EQ(platform::LastDosError(), platform::dos_error::kSharingViolation);
+  EXPECT_EQ(files.LastDosError(), platform::dos_error::kSharingViolation);
   EXPECT_EQ(FatalMessage([&] { files.DeleteIfPresent("m1.dat"); }), "Permission denied");
   EXPECT_EQ(dir.Read("m1.dat"), "x");
 }
@@ -130,7 +130,7 @@ TEST_F(FilesFixture, RoomIsWhatTheDiskHasFreeForEveryProgram) {
   calls.FakeFreeSpace(1024 * 1024);
   files.CheckRoom(1, 512 * 1024);
   EXPECT_EQ(FatalMessage([&] { files.CheckRoom(1, 2 * 1024 * 1024); }), "Disk full");
-  EXPECT_EQ(platform::LastDosError(), platform::dos_error::kDiskFull);
+  EXPECT_EQ(files.LastDosError(), platform::dos_error::kDiskFull);
   calls.FailCall(1, EIO, platform::SystemCall::kFileSystemStatus);
   EXPECT_EQ(FatalMessage([&] { files.CheckRoom(1, 1); }), "Device I/O error");
 }

@@ -125,13 +125,13 @@ class FaultSeam : public FilesFixture, public ::testing::WithParamInterface<Seam
 
 TEST_P(FaultSeam, FailureReadsAsTheSystemsMessage) {
   const SeamCase& c = GetParam();
-  platform::SetLastDosError(0);
+  files.SetLastDosError(0);
   const std::string message = FatalMessage([&] { Run(c); });
   if (c.message == nullptr) {
     EXPECT_EQ(message, "(none)");
   } else {
     EXPECT_EQ(message, c.message);
-    EXPECT_EQ(platform::LastDosError(), c.dos_error);
+    EXPECT_EQ(files.LastDosError(), c.dos_error);
   }
 }
 
@@ -188,10 +188,23 @@ TEST_F(FilesFixture, ShortTransfersAreCompleted) {
 }
 
 TEST_F(FilesFixture, OpenThatSucceedsClearsTheLastExtendedError) {
-  platform::SetLastDosError(21);
+  files.SetLastDosError(21);
   dir.Write("a.dat", "");
   files.Open("a.dat", 1, FileMode::kInput, Sharing::kOrdinary);
-  EXPECT_EQ(platform::LastDosError(), 0);
+  EXPECT_EQ(files.LastDosError(), 0);
+}
+
+// The last error is the services' own: a failure of one set of services (a
+// probe of another drive, say) is not what another set reports.
+TEST_F(FilesFixture, EachServicesKeepTheirOwnLastError) {
+  platform::FileServices other{calls, dir.Path()};
+  EXPECT_EQ(FatalMessage([&] { other.Open("missing.dat", 1, FileMode::kInput, Sharing::kOrdinary); }),
+            "File not found");
+  EXPECT_EQ(other.LastDosError(), platform::dos_error::kFileNotFound);
+  EXPECT_EQ(files.LastDosError(), 0);
+  EXPECT_EQ(FatalMessage([&] { files.Close(0); }), "Bad file number");
+  EXPECT_EQ(files.LastDosError(), platform::dos_error::kInvalidFunction);
+  EXPECT_EQ(other.LastDosError(), platform::dos_error::kFileNotFound);
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST_P(TwoSpellings, EveryActionRefusesTheNameNamingBoth) {
   };
   for (const auto& [label, action] : actions) {
     EXPECT_EQ(FatalMessage(action), c.message) << label;
-    EXPECT_EQ(platform::LastDosError(), 5) << label;
+    EXPECT_EQ(files.LastDosError(), 5) << label;
     files.CloseAll();
     for (const std::string& file : files_laid) EXPECT_EQ(dir.Read(file), file) << label;
   }
@@ -125,7 +125,7 @@ TEST_F(FilesFixture, NewFileGetsTheCodesSpellingInTheFoundDirectory) {
 TEST_F(FilesFixture, MissingDirectoryOnTheWayIsPathNotFound) {
   EXPECT_EQ(FatalMessage([&] { files.Open("MAIL\\m7.dat", 1, FileMode::kOutput, Sharing::kExclusive); }),
             "Path not found");
-  EXPECT_EQ(platform::LastDosError(), 3);
+  EXPECT_EQ(files.LastDosError(), 3);
   dir.Write("MAIL", "a file, not a directory");
   EXPECT_EQ(FatalMessage([&] { files.Open("MAIL\\m7.dat", 1, FileMode::kInput, Sharing::kOrdinary); }),
             "Path not found");
@@ -158,10 +158,10 @@ class DriveProbe : public FilesFixture, public ::testing::WithParamInterface<Pro
 
 TEST_P(DriveProbe, OpenRecordsTheExtendedError) {
   const ProbeCase& c = GetParam();
-  platform::SetLastDosError(99);
+  files.SetLastDosError(99);
   EXPECT_EQ(FatalMessage([&] { files.Open(c.name, files.FreeFile(), FileMode::kInput, Sharing::kOrdinary); }),
             c.message);
-  EXPECT_EQ(platform::LastDosError(), c.dos_error);
+  EXPECT_EQ(files.LastDosError(), c.dos_error);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -71,7 +71,7 @@ TEST_P(DataFileIsALink, IsRefusedAndNeitherFollowedNorReplaced) {
   const std::string target = c.dangling ? outside / "created" : outside / "secret";
   test_support::MakeLink(target, dir / "x.dat", false);
   EXPECT_EQ(FatalMessage([&] { Perform(files, c.operation, "X.DAT"); }), "File is a link: x.dat");
-  EXPECT_EQ(platform::LastDosError(), 5);
+  EXPECT_EQ(files.LastDosError(), 5);
   files.CloseAll();
   EXPECT_EQ(StateOf(outside / "secret"), secret_before);
   EXPECT_FALSE(StateOf(outside / "created").exists);

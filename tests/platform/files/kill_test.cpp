@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MailDirectory, NothingMatchingIsFileNotFound) {
   for (const char* name : {"m99.dat", "*.tmp", ".keep", "archive", "*.xyz"}) {
     EXPECT_EQ(FatalMessage([&] { files.Kill(name); }), "File not found") << name;
-    EXPECT_EQ(platform::LastDosError(), 2) << name;
+    EXPECT_EQ(files.LastDosError(), 2) << name;
   }
   EXPECT_EQ(dir.Names("MAIL").size(), 9u);
 }
@@ -63,7 +63,7 @@ TEST_F(MailDirectory, NothingMatchingIsFileNotFound) {
 TEST_F(MailDirectory, ReadOnlyMatchFailsAndDeletesNothing) {
   dir.Write("MAIL/m5.dat", "locked away", 0444);
   EXPECT_EQ(FatalMessage([&] { files.Kill("*.*"); }), "Path/File access error");
-  EXPECT_EQ(platform::LastDosError(), 5);
+  EXPECT_EQ(files.LastDosError(), 5);
   EXPECT_EQ(dir.Names("MAIL").size(), 10u);
   EXPECT_EQ(FatalMessage([&] { files.Kill("M5.DAT"); }), "Path/File access error");
   EXPECT_TRUE(dir.Exists("MAIL/m5.dat"));
@@ -96,7 +96,7 @@ TEST_F(FilesFixture, CreateThenDeleteNeverFailsOnAMissingFile) {
 
 TEST_F(FilesFixture, DeleteInAMissingDirectoryIsPathNotFound) {
   EXPECT_EQ(FatalMessage([&] { files.Kill("MAIL\\*.*"); }), "Path not found");
-  EXPECT_EQ(platform::LastDosError(), 3);
+  EXPECT_EQ(files.LastDosError(), 3);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST_P(NodeHoldsTheFile, ServicesOpenIsRefusedOnAConflict) {
   ASSERT_EQ(node.Answer(), "locked");
   EXPECT_EQ(FatalMessage([&] { files.Open("PLAYER.DAT", 1, c.mode, c.sharing, 123); }), c.message);
   if (std::string(c.message) == "Permission denied") {
-    EXPECT_EQ(platform::LastDosError(), 32);
+    EXPECT_EQ(files.LastDosError(), 32);
   }
   files.CloseAll();
   EXPECT_EQ(dir.Read("player.dat"), content);

@@ -20,14 +20,14 @@ TEST_F(FilesFixture, RenameGivesTheNewNameItsCodeSpelling) {
 
 TEST_F(FilesFixture, RenameOfAMissingFileIsFileNotFound) {
   EXPECT_EQ(FatalMessage([&] { files.Rename("maint.tmp", "player.dat"); }), "File not found");
-  EXPECT_EQ(platform::LastDosError(), 2);
+  EXPECT_EQ(files.LastDosError(), 2);
 }
 
 TEST_F(FilesFixture, RenameOntoAnExistingNameIsFileAlreadyExists) {
   dir.Write("maint.tmp", "new");
   dir.Write("PLAYER.DAT", "old");
   EXPECT_EQ(FatalMessage([&] { files.Rename("maint.tmp", "player.dat"); }), "File already exists");
-  EXPECT_EQ(platform::LastDosError(), 80);
+  EXPECT_EQ(files.LastDosError(), 80);
   EXPECT_EQ(dir.Read("PLAYER.DAT"), "old");
   EXPECT_EQ(dir.Read("maint.tmp"), "new");
 }
@@ -65,7 +65,7 @@ TEST_F(FilesFixture, ChangeDirectoryToWhatIsNoDirectoryIsPathNotFound) {
   dir.Write("player.dat", "");
   for (const char* name : {"MAIL", "player.dat", "MAIL\\SUB"}) {
     EXPECT_EQ(FatalMessage([&] { files.ChangeDirectory(name); }), "Path not found") << name;
-    EXPECT_EQ(platform::LastDosError(), 3) << name;
+    EXPECT_EQ(files.LastDosError(), 3) << name;
   }
   EXPECT_EQ(files.CurrentDirectory(), dir.Path());
 }

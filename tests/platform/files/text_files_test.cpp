@@ -147,7 +147,7 @@ TEST_F(FilesFixture, LongInputIsReadAcrossBuffers) {
 TEST_F(FilesFixture, InputOfAMissingFileIsFileNotFound) {
   EXPECT_EQ(FatalMessage([&] { files.Open("node9.cfg", 1, FileMode::kInput, Sharing::kOrdinary); }),
             "File not found");
-  EXPECT_EQ(platform::LastDosError(), 2);
+  EXPECT_EQ(files.LastDosError(), 2);
   EXPECT_TRUE(dir.Names().empty());
 }
 
