@@ -1,12 +1,11 @@
 #include "platform/dos/dos_directory_search.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <map>
 
 #include "platform/files/dos_errors.h"
 #include "platform/files/dos_path.h"
+#include "platform/host/posix/entry_status.h"
 
 namespace platform {
 namespace {
@@ -100,15 +99,13 @@ std::uint32_t DirectorySearches::NumberOf(const SearchDirectory& directory) {
 
 const std::vector<DirectorySearches::Entry>* DirectorySearches::Listing(Directory& directory) {
   directory.last_used = ++uses_;
-  struct stat status {};
-  if (calls_.PathStatus(directory.where.host_path, status) != 0 || !S_ISDIR(status.st_mode)) {
+  host::EntryStatus status;
+  if (PathEntryStatus(calls_, directory.where.host_path, status) != 0 || status.kind != host::EntryKind::kDirectory) {
     directory.listed = false;
     directory.entries.clear();
     return nullptr;
   }
-  const Stamp stamp{static_cast<std::uint64_t>(status.st_dev),    static_cast<std::uint64_t>(status.st_ino),
-                    static_cast<std::uint64_t>(status.st_size),   static_cast<std::uint64_t>(status.st_nlink),
-                    status.st_mtim.tv_sec, status.st_mtim.tv_nsec, status.st_ctim.tv_sec, status.st_ctim.tv_nsec};
+  const Stamp stamp{status.identity, status.size, status.links, status.version};
   if (directory.listed && directory.stamp == stamp) return &directory.entries;
 
   std::vector<std::string> host_names;
@@ -166,17 +163,18 @@ std::uint16_t DirectorySearches::Advance(const State& state, std::size_t positio
     const Entry& entry = entries[position++];
     // Looked at now, not when the directory was listed: a file removed
     // meanwhile is passed over, a changed one shows as it is.
-    struct stat status {};
-    if (calls_.PathStatus(JoinHostPath(directory.where.host_path, entry.host_name), status) != 0) continue;
-    if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) continue;  // no DOS file is a device or pipe
+    host::EntryStatus status;
+    if (PathEntryStatus(calls_, JoinHostPath(directory.where.host_path, entry.host_name), status) != 0) continue;
+    const bool is_directory = status.kind == host::EntryKind::kDirectory;
+    if (status.kind != host::EntryKind::kFile && !is_directory) continue;  // no DOS file is a device or pipe
     std::uint8_t attribute = DosAttributesOf(status, entry.host_name);
     if ((attribute & kSelectable & ~state.mask) != 0) continue;
     if (!MatchesDosTemplate(state.name_template, entry.dos_name)) continue;
     // A DOS directory entry has no size; the host's size of a directory means nothing to DOS.
-    std::uint32_t size = S_ISDIR(status.st_mode) ? 0 : DosFileSize(status.st_size);
+    std::uint32_t size = is_directory ? 0 : DosFileSize(status.size);
     WriteWord(block, kPositionWord, static_cast<std::uint16_t>(std::min<std::size_t>(position, 0xFFFF)));
     WriteDoubleWord(block, kCheckDoubleWord, Check(block, entry.host_name));
-    WriteFoundEntry(block, {attribute, PackDosStamp(status.st_mtime), size, entry.dos_name});
+    WriteFoundEntry(block, {attribute, PackDosStamp(static_cast<std::time_t>(status.modified)), size, entry.dos_name});
     return 0;
   }
   // At the end: the entry found last stays the search's place.

@@ -16,6 +16,7 @@
 
 #include "platform/dos/dos_find_data.h"
 #include "platform/files/dos_names.h"
+#include "platform/host/entry_status.h"
 #include "platform/host/posix/system_calls.h"
 
 namespace platform {
@@ -52,8 +53,10 @@ class DirectorySearches {
   };
   // What tells that a directory is unchanged since it was listed.
   struct Stamp {
-    std::uint64_t device = 0, inode = 0, size = 0, links = 0;
-    std::int64_t modified_seconds = 0, modified_nanoseconds = 0, changed_seconds = 0, changed_nanoseconds = 0;
+    host::FileIdentity identity;
+    std::int64_t size = 0;
+    std::uint64_t links = 0;
+    host::EntryVersion version;
     bool operator==(const Stamp&) const = default;
   };
   struct Directory {

@@ -1,12 +1,11 @@
 #include "platform/dos/dos_services.h"
 
-#include <sys/stat.h>
-
 #include <string_view>
 
 #include "platform/files/dos_errors.h"
 #include "platform/files/dos_names.h"
 #include "platform/files/dos_path.h"
+#include "platform/host/posix/entry_status.h"
 
 namespace platform {
 namespace {
@@ -30,9 +29,9 @@ SplitPattern SplitAtName(std::string_view pattern) {
 }
 
 bool SameDirectory(SystemCalls& calls, const std::string& a, const std::string& b) {
-  struct stat first {}, second {};
-  return calls.PathStatus(a, first) == 0 && calls.PathStatus(b, second) == 0 && first.st_dev == second.st_dev &&
-         first.st_ino == second.st_ino;
+  host::EntryStatus first, second;
+  return PathEntryStatus(calls, a, first) == 0 && PathEntryStatus(calls, b, second) == 0 &&
+         first.identity == second.identity;
 }
 
 // Whether every name on the way and the name part are names DOS could hold.
@@ -70,8 +69,8 @@ std::uint16_t DosServices::FindFirst(const char* pattern, std::uint16_t attribut
   ResolvedPath resolved = ResolveDosPath(calls_, drives, files_.CurrentDirectory(), split.directory);
   if (resolved.dos_error != 0) return Failed(dos_error::kPathNotFound);
   SearchDirectory directory{resolved.HostPath(), false};
-  struct stat status {};
-  if (calls_.PathStatus(directory.host_path, status) != 0 || !S_ISDIR(status.st_mode))
+  host::EntryStatus status;
+  if (PathEntryStatus(calls_, directory.host_path, status) != 0 || status.kind != host::EntryKind::kDirectory)
     return Failed(dos_error::kPathNotFound);
   DosPath parsed = ParseDosPath(split.directory);
   auto drive_directory = drives.HostDirectory(parsed.drive.value_or(drives.CurrentDrive()));

@@ -101,12 +101,12 @@ bool IsHiddenName(std::string_view host_name) {
   return !host_name.empty() && host_name[0] == '.' && host_name != "." && host_name != "..";
 }
 
-std::uint8_t DosAttributesOf(const struct stat& status, std::string_view host_name) {
+std::uint8_t DosAttributesOf(const host::EntryStatus& status, std::string_view host_name) {
   std::uint8_t attributes = 0;
-  if (IsReadOnlyMode(status.st_mode)) attributes |= dos_attribute::kReadOnly;
+  if (status.read_only) attributes |= dos_attribute::kReadOnly;
   if (IsHiddenName(host_name)) attributes |= dos_attribute::kHidden;
-  if (S_ISDIR(status.st_mode)) attributes |= dos_attribute::kDirectory;
-  else if (S_ISREG(status.st_mode)) attributes |= dos_attribute::kArchive;
+  if (status.kind == host::EntryKind::kDirectory) attributes |= dos_attribute::kDirectory;
+  else if (status.kind == host::EntryKind::kFile) attributes |= dos_attribute::kArchive;
   return attributes;
 }
 

@@ -7,7 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
+
+#include "platform/host/entry_status.h"
 
 namespace platform {
 
@@ -49,10 +50,7 @@ bool HasWildcard(std::string_view name);
 
 // Hidden: a name beginning with "." ("." and ".." are not hidden).
 bool IsHiddenName(std::string_view host_name);
-// Read-only: no write permission bit set at all, tested on the mode itself so
-// that it holds for root too.
-inline bool IsReadOnlyMode(mode_t mode) { return (mode & 0222) == 0; }
 // 01h read-only, 02h hidden, 10h directory, 20h archive for regular files.
-std::uint8_t DosAttributesOf(const struct stat& status, std::string_view host_name);
+std::uint8_t DosAttributesOf(const host::EntryStatus& status, std::string_view host_name);
 
 }  // namespace platform

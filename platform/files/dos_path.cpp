@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <sys/stat.h>
 
 #include "platform/files/dos_errors.h"
+#include "platform/host/posix/entry_status.h"
 
 namespace platform {
 namespace {
@@ -20,8 +20,8 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 bool IsDirectory(SystemCalls& calls, const std::string& path) {
-  struct stat status {};
-  return calls.PathStatus(path, status) == 0 && S_ISDIR(status.st_mode);
+  host::EntryStatus status;
+  return PathEntryStatus(calls, path, status) == 0 && status.kind == host::EntryKind::kDirectory;
 }
 
 std::string ParentOf(const std::string& directory) {
@@ -85,8 +85,8 @@ std::vector<std::string> FindEntries(SystemCalls& calls, const std::string& dire
   std::vector<std::string> found;
   std::vector<std::string> names;
   if (calls.ListDirectory(directory, names) != 0) {
-    struct stat status {};
-    if (calls.PathStatus(JoinHostPath(directory, name), status) == 0) found.emplace_back(name);
+    host::EntryStatus status;
+    if (PathEntryStatus(calls, JoinHostPath(directory, name), status) == 0) found.emplace_back(name);
     return found;
   }
   for (std::string& entry : names) {

@@ -77,14 +77,17 @@ TEST(DosNameOf, UpperCasedEightThreeFormOrNone) {
 }
 
 TEST(DosAttributes, ReadOnlyHiddenDirectoryArchive) {
-  struct stat st {};
-  st.st_mode = S_IFREG | 0644;
-  EXPECT_EQ(platform::DosAttributesOf(st, "a.dat"), platform::dos_attribute::kArchive);
-  st.st_mode = S_IFREG | 0444;
-  EXPECT_EQ(platform::DosAttributesOf(st, ".a"),
+  platform::host::EntryStatus status;
+  status.kind = platform::host::EntryKind::kFile;
+  EXPECT_EQ(platform::DosAttributesOf(status, "a.dat"), platform::dos_attribute::kArchive);
+  status.read_only = true;
+  EXPECT_EQ(platform::DosAttributesOf(status, ".a"),
             platform::dos_attribute::kArchive | platform::dos_attribute::kReadOnly | platform::dos_attribute::kHidden);
-  st.st_mode = S_IFDIR | 0755;
-  EXPECT_EQ(platform::DosAttributesOf(st, ".."), platform::dos_attribute::kDirectory);
+  status.kind = platform::host::EntryKind::kDirectory;
+  status.read_only = false;
+  EXPECT_EQ(platform::DosAttributesOf(status, ".."), platform::dos_attribute::kDirectory);
+  status.kind = platform::host::EntryKind::kOther;
+  EXPECT_EQ(platform::DosAttributesOf(status, "fifo"), 0);
 }
 
 }  // namespace
