@@ -11,6 +11,7 @@
 #include "platform/host/posix/complete_io.h"
 #include "platform/host/posix/directory_walk.h"
 #include "platform/host/posix/entry_status.h"
+#include "platform/host/posix/errno_map.h"
 #include "platform/files/dos_errors.h"
 #include "platform/files/dos_names.h"
 #include "platform/number_text.h"
