@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -22,7 +21,6 @@ namespace platform {
 // Output text is gathered up to this size before it is written.
 constexpr std::size_t kOutputBufferSize = 64 * 1024;
 constexpr std::size_t kInputBufferSize = 64 * 1024;
-constexpr mode_t kNewFileMode = 0666;  // less the umask, as any program creates files
 
 struct FileServices::OpenFile {
   FileMode mode = FileMode::kInput;
@@ -204,10 +202,14 @@ void FileServices::OpenInput(OpenFile& file, const ResolvedPath& where) {
   // A write lock needs a descriptor open for writing; a read-only file can
   // only be held with a read lock.
   if (file.exclusive && !IsReadOnlyMode(status.st_mode)) {
-    fd = OpenWithSharingLock(file.directory_fd, file.leaf, O_RDWR, 0, true, status);
+    fd = OpenWithSharingLock(file.directory_fd, file.leaf, host::Access::kReadWrite, host::Creation::kExisting, true,
+                             status);
     if (fd < 0 && errno != EACCES && errno != EPERM && errno != EROFS) FailOpen(errno, Missing::kFile, file.path);
   }
-  if (fd < 0) fd = OpenWithSharingLock(file.directory_fd, file.leaf, O_RDONLY, 0, file.exclusive, status);
+  if (fd < 0) {
+    fd = OpenWithSharingLock(file.directory_fd, file.leaf, host::Access::kRead, host::Creation::kExisting,
+                             file.exclusive, status);
+  }
   if (fd < 0) FailOpen(errno, Missing::kFile, file.path);
   file.fd = fd;
   RefuseUnlessRegular(status, file.path);
@@ -231,7 +233,8 @@ void FileServices::OpenOutput(OpenFile& file, const ResolvedPath& where) {
     if (S_ISDIR(named.st_mode)) FailWithDosError(dos_error::kAccessDenied);
     RefuseUnlessRegular(named, file.path);
     if (IsReadOnlyMode(named.st_mode)) FailWithDosError(dos_error::kAccessDenied);
-    file.named_fd = OpenWithSharingLock(file.directory_fd, file.leaf, O_RDWR, 0, /*exclusive=*/true, named);
+    file.named_fd = OpenWithSharingLock(file.directory_fd, file.leaf, host::Access::kReadWrite,
+                                        host::Creation::kExisting, /*exclusive=*/true, named);
     if (file.named_fd < 0 && errno != ENOENT) FailOpen(errno, Missing::kPath, file.path);
     if (file.named_fd >= 0) RefuseUnlessRegular(named, file.path);
   }
@@ -239,7 +242,8 @@ void FileServices::OpenOutput(OpenFile& file, const ResolvedPath& where) {
   // theirs) is passed over, never written through.
   for (int attempt = 0; file.fd < 0; ++attempt) {
     file.beside_name = BesideName(where.leaf, attempt);
-    file.fd = OpenAtRetrying(calls_, file.directory_fd, file.beside_name, O_RDWR | O_CREAT | O_EXCL, kNewFileMode);
+    file.fd = OpenInDirectory(calls_, file.directory_fd, file.beside_name, host::Access::kReadWrite,
+                              host::Creation::kNew);
     if (file.fd < 0 && (errno != EEXIST || attempt > 1000)) {
       const int error = errno;
       file.beside_name.clear();
@@ -251,7 +255,9 @@ void FileServices::OpenOutput(OpenFile& file, const ResolvedPath& where) {
     // The new file keeps the owner and permissions of the one it replaces.
     if (file.named_fd >= 0 && TakeOverOwnerAndMode(calls_, file.fd, named) != 0) FailWithErrno(errno, Missing::kFile);
     // Locked too, so that once it has the name it is held like the old one.
-    if (LockWholeFile(calls_, file.fd, file.exclusive ? F_WRLCK : F_RDLCK) != 0) FailWithErrno(errno, Missing::kFile);
+    if (LockWholeFile(calls_, file.fd, file.exclusive ? host::LockKind::kExclusive : host::LockKind::kShared) != 0) {
+      FailWithErrno(errno, Missing::kFile);
+    }
   } catch (...) {
     Release(file, true);
     throw;
@@ -275,13 +281,13 @@ void FileServices::OpenRecord(OpenFile& file, const ResolvedPath& where) {
   // its mode, so that it holds for root) goes straight to the last.
   int first_error = 0;
   int fd = -1;
-  for (int access : {O_RDWR, O_WRONLY, O_RDONLY}) {
-    if (read_only && access != O_RDONLY) continue;
-    const int flags = access == O_RDONLY ? O_RDONLY : access | O_CREAT;
-    fd = OpenWithSharingLock(file.directory_fd, file.leaf, flags, kNewFileMode, file.exclusive, status);
+  for (host::Access access : {host::Access::kReadWrite, host::Access::kWrite, host::Access::kRead}) {
+    if (read_only && access != host::Access::kRead) continue;
+    const host::Creation creation = access == host::Access::kRead ? host::Creation::kExisting : host::Creation::kIfMissing;
+    fd = OpenWithSharingLock(file.directory_fd, file.leaf, access, creation, file.exclusive, status);
     if (fd >= 0) {
-      file.readable = access != O_WRONLY;
-      file.writable = access != O_RDONLY;
+      file.readable = access != host::Access::kWrite;
+      file.writable = access != host::Access::kRead;
       break;
     }
     const int error = errno;
@@ -354,7 +360,8 @@ void FileServices::PutInPlace(OpenFile& file) {
     if (calls_.StatusAt(file.directory_fd, file.leaf, named) == 0) {
       RefuseUnlessRegular(named, file.path);
       if (IsReadOnlyMode(named.st_mode)) FailWithDosError(dos_error::kAccessDenied);
-      file.named_fd = OpenWithSharingLock(file.directory_fd, file.leaf, O_RDWR, 0, /*exclusive=*/true, named);
+      file.named_fd = OpenWithSharingLock(file.directory_fd, file.leaf, host::Access::kReadWrite,
+                                          host::Creation::kExisting, /*exclusive=*/true, named);
       if (file.named_fd < 0 && errno != ENOENT) FailOpen(errno, Missing::kPath, file.path);
       if (file.named_fd >= 0) RefuseUnlessRegular(named, file.path);
     }
@@ -520,13 +527,13 @@ void FileServices::OpenNewRecordFile(std::string_view name, int number, Sharing 
   file->leaf = where.leaf;
   file->directory_fd = HoldDirectory(where.directory);
   // Never a name that exists, so never a link or a file known elsewhere.
-  const int fd = OpenAtRetrying(calls_, file->directory_fd, file->leaf, O_RDWR | O_CREAT | O_EXCL, kNewFileMode);
+  const int fd = OpenInDirectory(calls_, file->directory_fd, file->leaf, host::Access::kReadWrite, host::Creation::kNew);
   if (fd < 0) {
     const int error = errno;  // EEXIST: created by someone else meanwhile
     Release(*file, false);
     FailWithErrno(error, Missing::kPath);
   }
-  if (LockWholeFile(calls_, fd, file->exclusive ? F_WRLCK : F_RDLCK) != 0) {
+  if (LockWholeFile(calls_, fd, file->exclusive ? host::LockKind::kExclusive : host::LockKind::kShared) != 0) {
     // Only another program that opened the new file in this instant holds it.
     const int error = errno;
     UnlinkIfStillOurs(calls_, fd, file->directory_fd, file->leaf);

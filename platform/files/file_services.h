@@ -35,6 +35,7 @@
 
 #include "platform/files/dos_errors.h"
 #include "platform/files/dos_path.h"
+#include "platform/host/file_access.h"
 #include "platform/host/posix/system_calls.h"
 
 namespace platform {
@@ -143,7 +144,7 @@ class FileServices {
   // its own, a look at the disk's room, and every test a delete makes,
   // taken before the first change.
 
-  // A record file that must be new: created (O_CREAT|O_EXCL), never an
+  // A record file that must be new: created exclusively, never an
   // existing file reused ("File already exists"); read-write and locked as
   // `sharing` says.
   void OpenNewRecordFile(std::string_view name, int number, Sharing sharing, int record_length);
@@ -186,8 +187,8 @@ class FileServices {
   // The byte offset of a record ("Bad record number").
   off_t RecordOffset(std::int64_t record, int length, std::int64_t last_index) const;
   // A data file opened with the nodes' sharing lock (platform/files/sharing_open.cpp).
-  int OpenWithSharingLock(int directory_fd, const std::string& name, int flags, mode_t mode, bool exclusive,
-                          struct stat& opened);
+  int OpenWithSharingLock(int directory_fd, const std::string& name, host::Access access, host::Creation creation,
+                          bool exclusive, struct stat& opened);
   const OpenFile* Find(int number) const;
   // The open file of that number ("Bad file number"), in one of the modes
   // ("Bad file mode").

@@ -1,7 +1,6 @@
 // The operations on names: pattern delete, rename and change directory.
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "platform/host/posix/complete_io.h"
@@ -15,18 +14,9 @@ namespace platform {
 
 void FileServices::CheckNotHeld(int directory_fd, const std::string& name) {
   // An open file of another process (or of ours) that holds any lock keeps
-  // its name: DOS refuses to delete or rename a shared file as well. The
-  // test never waits: a FIFO put under the name meanwhile opens at once.
-  int fd = OpenAtRetrying(calls_, directory_fd, name, O_RDWR | O_NONBLOCK, 0);
-  short type = F_WRLCK;
-  if (fd < 0) {
-    fd = OpenAtRetrying(calls_, directory_fd, name, O_RDONLY | O_NONBLOCK, 0);
-    type = F_RDLCK;  // a descriptor for reading can test for writers only
-  }
-  if (fd < 0) return;  // what cannot be opened cannot be tested; the call itself decides
-  const bool held = LockWholeFile(calls_, fd, type) != 0 && IsLockConflict(errno);
-  calls_.Close(fd);
-  if (held) FailWithDosError(dos_error::kSharingViolation);
+  // its name: DOS refuses to delete or rename a shared file as well. What
+  // cannot be opened cannot be tested; the call itself decides.
+  if (IsHeldByAnotherProgram(calls_, directory_fd, name)) FailWithDosError(dos_error::kSharingViolation);
 }
 
 void FileServices::Kill(std::string_view name_or_pattern) {

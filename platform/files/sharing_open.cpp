@@ -2,7 +2,6 @@
 // README): the lock is taken on the file the name names, and a lock that
 // another program holds is the fatal "Permission denied".
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "platform/files/dos_errors.h"
@@ -35,17 +34,16 @@ int SameFile(SystemCalls& calls, int fd, int directory_fd, const std::string& na
 // the locked file (it may have been renamed over or deleted meanwhile) and
 // opens it again where it does not. Returns the descriptor, or -1 with errno
 // where the open failed; a lock held by another is the fatal "Permission denied".
-int FileServices::OpenWithSharingLock(int directory_fd, const std::string& name, int flags, mode_t mode,
-                                      bool exclusive, struct stat& opened) {
+int FileServices::OpenWithSharingLock(int directory_fd, const std::string& name, host::Access access,
+                                      host::Creation creation, bool exclusive, struct stat& opened) {
   SystemCalls& calls = calls_;
-  const int access = flags & O_ACCMODE;
-  short type = exclusive ? F_WRLCK : F_RDLCK;
-  if (access == O_RDONLY) type = F_RDLCK;
-  if (access == O_WRONLY) type = F_WRLCK;
+  host::LockKind kind = exclusive ? host::LockKind::kExclusive : host::LockKind::kShared;
+  if (access == host::Access::kRead) kind = host::LockKind::kShared;
+  if (access == host::Access::kWrite) kind = host::LockKind::kExclusive;
   for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
-    const int fd = OpenAtRetrying(calls, directory_fd, name, flags | O_NONBLOCK, mode);
+    const int fd = OpenInDirectory(calls, directory_fd, name, access, creation, /*no_wait=*/true);
     if (fd < 0) return -1;
-    if (LockWholeFile(calls, fd, type) != 0) {
+    if (LockWholeFile(calls, fd, kind) != 0) {
       const int error = errno;
       calls.Close(fd);
       if (IsLockConflict(error)) FailWithDosError(dos_error::kSharingViolation);

@@ -20,6 +20,16 @@ int OpenAtRetrying(SystemCalls& calls, int directory_fd, const std::string& name
   return fd;
 }
 
+int OpenInDirectory(SystemCalls& calls, int directory_fd, const std::string& name, host::Access access,
+                    host::Creation creation, bool no_wait) {
+  constexpr mode_t kNewFileMode = 0666;  // less the umask, as any program creates files
+  int flags = access == host::Access::kRead ? O_RDONLY : access == host::Access::kWrite ? O_WRONLY : O_RDWR;
+  if (creation == host::Creation::kIfMissing) flags |= O_CREAT;
+  if (creation == host::Creation::kNew) flags |= O_CREAT | O_EXCL;
+  if (no_wait) flags |= O_NONBLOCK;
+  return OpenAtRetrying(calls, directory_fd, name, flags, creation == host::Creation::kExisting ? 0 : kNewFileMode);
+}
+
 ssize_t ReadCompletely(SystemCalls& calls, int fd, void* buffer, std::size_t size, off_t offset) {
   auto* bytes = static_cast<char*>(buffer);
   std::size_t done = 0;
@@ -80,9 +90,9 @@ int TakeOverOwnerAndMode(SystemCalls& calls, int fd, const struct stat& old) {
   return calls.ChangeMode(fd, old.st_mode & 07777);  // after the owner: a change of owner may clear set-id bits
 }
 
-int LockWholeFile(SystemCalls& calls, int fd, short type) {
+int LockWholeFile(SystemCalls& calls, int fd, host::LockKind kind) {
   struct flock lock {};
-  lock.l_type = type;
+  lock.l_type = kind == host::LockKind::kExclusive ? F_WRLCK : F_RDLCK;
   lock.l_whence = SEEK_SET;
   lock.l_start = 0;
   lock.l_len = 0;  // to the end, however far the file grows
@@ -94,5 +104,18 @@ int LockWholeFile(SystemCalls& calls, int fd, short type) {
 }
 
 bool IsLockConflict(int error_number) { return error_number == EAGAIN || error_number == EACCES; }
+
+bool IsHeldByAnotherProgram(SystemCalls& calls, int directory_fd, const std::string& name) {
+  int fd = OpenAtRetrying(calls, directory_fd, name, O_RDWR | O_NONBLOCK, 0);
+  host::LockKind kind = host::LockKind::kExclusive;
+  if (fd < 0) {
+    fd = OpenAtRetrying(calls, directory_fd, name, O_RDONLY | O_NONBLOCK, 0);
+    kind = host::LockKind::kShared;
+  }
+  if (fd < 0) return false;
+  const bool held = LockWholeFile(calls, fd, kind) != 0 && IsLockConflict(errno);
+  calls.Close(fd);
+  return held;
+}
 
 }  // namespace platform

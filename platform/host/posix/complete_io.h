@@ -6,12 +6,18 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include "platform/host/file_access.h"
 #include "platform/host/posix/system_calls.h"
 
 namespace platform {
 
 // OpenAt (one name in a held directory, never through a link), retried.
 int OpenAtRetrying(SystemCalls& calls, int directory_fd, const std::string& name, int flags, mode_t mode);
+// `name` in the held directory opened as asked (never through a link; with
+// `no_wait`, a FIFO or device opens at once instead of waiting), retried;
+// a created file gets the permissions 0666 less the umask, as any program's.
+int OpenInDirectory(SystemCalls& calls, int directory_fd, const std::string& name, host::Access access,
+                    host::Creation creation, bool no_wait = false);
 // Bytes read: `size`, or fewer only at the end of the file; -1 with errno.
 ssize_t ReadCompletely(SystemCalls& calls, int fd, void* buffer, std::size_t size, off_t offset);
 // 0, or -1 with errno.
@@ -28,10 +34,16 @@ int SyncDirectory(SystemCalls& calls, int directory_fd);
 // group of their own); 0, or -1 with errno where the permissions cannot be set.
 int TakeOverOwnerAndMode(SystemCalls& calls, int fd, const struct stat& old);
 
-// A non-blocking open-file-description lock over the whole file (F_RDLCK or
-// F_WRLCK); 0, or -1 with errno.
-int LockWholeFile(SystemCalls& calls, int fd, short type);
+// A non-blocking open-file-description lock over the whole file (F_RDLCK for
+// a shared one, F_WRLCK for an exclusive one); 0, or -1 with errno.
+int LockWholeFile(SystemCalls& calls, int fd, host::LockKind kind);
 // The errno of a lock that another open file holds.
 bool IsLockConflict(int error_number);
+// Whether an open file of another program (or of this one) holds a lock on
+// `name`: a write lock is tested for where the file opens for writing, else a
+// read lock (a descriptor for reading can test for writers only). Never
+// waits: a FIFO put under the name opens at once. False where the file
+// cannot be opened at all (what cannot be opened cannot be tested).
+bool IsHeldByAnotherProgram(SystemCalls& calls, int directory_fd, const std::string& name);
 
 }  // namespace platform
