@@ -148,9 +148,13 @@ void FileServices::Refuse(const char* what, const std::string& host_path) const 
   FailWithMessage(std::string(what) + ": " + Shown(host_path), dos_error::kAccessDenied);
 }
 
+void FileServices::RefuseUnlessRegular(const host::EntryStatus& status, const std::string& host_path) const {
+  if (status.kind == host::EntryKind::kLink) Refuse("File is a link", host_path);
+  if (status.kind != host::EntryKind::kFile) Refuse("Not a regular file", host_path);
+}
+
 void FileServices::RefuseUnlessRegular(const struct stat& status, const std::string& host_path) const {
-  if (S_ISLNK(status.st_mode)) Refuse("File is a link", host_path);
-  if (!S_ISREG(status.st_mode)) Refuse("Not a regular file", host_path);
+  RefuseUnlessRegular(EntryStatusOf(status), host_path);
 }
 
 void FileServices::RefuseHardLinked(const struct stat& status, const std::string& host_path) const {

@@ -35,6 +35,7 @@
 
 #include "platform/files/dos_errors.h"
 #include "platform/files/dos_path.h"
+#include "platform/host/entry_status.h"
 #include "platform/host/file_access.h"
 #include "platform/host/posix/system_calls.h"
 
@@ -205,6 +206,7 @@ class FileServices {
   // The refusals that name the file: "<what>: <name>".
   [[noreturn]] void Refuse(const char* what, const std::string& host_path) const;
   // A link, FIFO, socket or device under a data file's name.
+  void RefuseUnlessRegular(const host::EntryStatus& status, const std::string& host_path) const;
   void RefuseUnlessRegular(const struct stat& status, const std::string& host_path) const;
   void RefuseHardLinked(const struct stat& status, const std::string& host_path) const;
   // A failed open of a data file.

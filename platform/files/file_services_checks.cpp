@@ -3,7 +3,6 @@
 // be deleted; and the deletes and directory flushes of a batch.
 #include <algorithm>
 #include <cerrno>
-#include <sys/stat.h>
 
 #include "platform/host/posix/complete_io.h"
 #include "platform/host/posix/directory_walk.h"
@@ -53,17 +52,17 @@ std::optional<ResolvedPath> FileServices::FindNamed(std::string_view name, Spell
 }
 
 bool FileServices::TestDeletable(int directory_fd, const ResolvedPath& where, Spelling spelling) {
-  struct stat status {};
-  if (calls_.StatusAt(directory_fd, where.leaf, status) != 0) {
+  host::EntryStatus status;
+  if (EntryStatusAt(calls_, directory_fd, where.leaf, status) != 0) {
     if (errno == ENOENT) return false;
     FailWithErrno(errno, Missing::kFile);
   }
-  if (S_ISDIR(status.st_mode)) return false;  // a delete matches files only
-  if (spelling == Spelling::kListed && !S_ISREG(status.st_mode)) return false;
+  if (status.kind == host::EntryKind::kDirectory) return false;  // a delete matches files only
+  if (spelling == Spelling::kListed && status.kind != host::EntryKind::kFile) return false;
   // A name that is a link, a FIFO or a device is refused, as a delete of it
   // is; what a link leads to is never looked at.
   RefuseUnlessRegular(status, where.HostPath());
-  if (IsReadOnlyMode(status.st_mode)) FailWithDosError(dos_error::kAccessDenied);
+  if (status.read_only) FailWithDosError(dos_error::kAccessDenied);
   CheckNotHeld(directory_fd, where.leaf);
   return true;
 }

@@ -1,7 +1,6 @@
 // The operations on names: pattern delete, rename and change directory.
 #include <algorithm>
 #include <cerrno>
-#include <sys/stat.h>
 
 #include "platform/host/posix/complete_io.h"
 #include "platform/host/posix/directory_walk.h"
@@ -25,7 +24,7 @@ void FileServices::Kill(std::string_view name_or_pattern) {
   const HeldDirectory directory(calls_, HoldDirectory(where.directory));
   struct Match {
     std::string name;
-    mode_t mode;
+    bool read_only;
   };
   std::vector<Match> matches;
   auto consider = [&](const std::string& host_name, bool by_pattern) {
@@ -34,16 +33,18 @@ void FileServices::Kill(std::string_view name_or_pattern) {
       const std::optional<std::string> dos_name = DosNameOf(host_name);
       if (!dos_name || !MatchesDosPattern(where.leaf, *dos_name)) return;
     }
-    struct stat status {};
-    if (calls_.StatusAt(directory.Fd(), host_name, status) != 0) {
+    host::EntryStatus status;
+    if (EntryStatusAt(calls_, directory.Fd(), host_name, status) != 0) {
       if (errno == ENOENT) return;  // gone since the listing
       FailWithErrno(errno, Missing::kFile);
     }
     // A link is no ordinary file: a pattern passes it over, as it does a
     // directory; a name that is one is refused (its target is never looked at).
-    if (S_ISLNK(status.st_mode) && !by_pattern) Refuse("File is a link", JoinHostPath(where.directory, host_name));
-    if (!S_ISREG(status.st_mode)) return;
-    matches.push_back({host_name, status.st_mode});
+    if (status.kind == host::EntryKind::kLink && !by_pattern) {
+      Refuse("File is a link", JoinHostPath(where.directory, host_name));
+    }
+    if (status.kind != host::EntryKind::kFile) return;
+    matches.push_back({host_name, status.read_only});
   };
   if (HasWildcard(where.leaf)) {
     std::vector<std::string> names;
@@ -57,7 +58,7 @@ void FileServices::Kill(std::string_view name_or_pattern) {
   // Every match is tested before the first is deleted, so that a refusal
   // deletes nothing.
   for (const Match& match : matches) {
-    if (IsReadOnlyMode(match.mode)) FailWithDosError(dos_error::kAccessDenied);
+    if (match.read_only) FailWithDosError(dos_error::kAccessDenied);
   }
   for (const Match& match : matches) CheckNotHeld(directory.Fd(), match.name);
   for (const Match& match : matches) {
@@ -73,21 +74,21 @@ void FileServices::Rename(std::string_view old_name, std::string_view new_name) 
   const HeldDirectory from_directory(calls_, HoldDirectory(from.directory));
   const HeldDirectory to_directory(calls_, HoldDirectory(to.directory));
   std::string to_leaf = to.leaf;
-  struct stat old_status {};
-  if (calls_.StatusAt(from_directory.Fd(), from.leaf, old_status) != 0) FailWithErrno(errno, Missing::kFile);
-  if (S_ISLNK(old_status.st_mode)) Refuse("File is a link", from.HostPath());
+  host::EntryStatus old_status;
+  if (EntryStatusAt(calls_, from_directory.Fd(), from.leaf, old_status) != 0) FailWithErrno(errno, Missing::kFile);
+  if (old_status.kind == host::EntryKind::kLink) Refuse("File is a link", from.HostPath());
   bool same_file = false;  // a change of case only
   if (to.leaf_exists) {
-    struct stat new_status {};
-    if (calls_.StatusAt(to_directory.Fd(), to.leaf, new_status) == 0) {
-      same_file = new_status.st_dev == old_status.st_dev && new_status.st_ino == old_status.st_ino &&
+    host::EntryStatus new_status;
+    if (EntryStatusAt(calls_, to_directory.Fd(), to.leaf, new_status) == 0) {
+      same_file = new_status.identity == old_status.identity &&
                   to.directory == from.directory && DosNameOf(to.leaf) == DosNameOf(from.leaf);
       if (!same_file) FailWithDosError(dos_error::kFileExists);
       // A change of case only: the name takes the spelling the code gives.
       to_leaf = ParseDosPath(new_name).components.back();
     }
   }
-  if (S_ISREG(old_status.st_mode)) CheckNotHeld(from_directory.Fd(), from.leaf);
+  if (old_status.kind == host::EntryKind::kFile) CheckNotHeld(from_directory.Fd(), from.leaf);
   const int result = same_file ? calls_.RenameAt(from_directory.Fd(), from.leaf, to_directory.Fd(), to_leaf)
                                : calls_.RenameNoReplaceAt(from_directory.Fd(), from.leaf, to_directory.Fd(), to_leaf);
   if (result != 0) {
