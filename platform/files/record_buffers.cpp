@@ -6,10 +6,10 @@
 
 namespace platform {
 namespace {
-constexpr off_t kPageSize = 4096;
+constexpr std::int64_t kPageSize = 4096;
 }  // namespace
 
-int RecordBuffers::ReadOutsideWindow(SystemCalls& calls, int fd, off_t offset, std::span<std::uint8_t> buffer) {
+int RecordBuffers::ReadOutsideWindow(SystemCalls& calls, int fd, std::int64_t offset, std::span<std::uint8_t> buffer) {
   // A window is read from the disk: records written but still gathered in
   // its range go out first, or the window would hold their older bytes.
   const std::size_t span = std::max(kWindowSize, buffer.size());
@@ -33,9 +33,9 @@ int RecordBuffers::ReadOutsideWindow(SystemCalls& calls, int fd, off_t offset, s
   return 0;
 }
 
-int RecordBuffers::WriteOutsideRun(SystemCalls& calls, int fd, off_t offset, std::span<const std::uint8_t> bytes) {
+int RecordBuffers::WriteOutsideRun(SystemCalls& calls, int fd, std::int64_t offset, std::span<const std::uint8_t> bytes) {
   if (Overlap(offset, bytes.size(), window_offset_, window_size_)) window_size_ = 0;
-  if (run_size_ != 0 && offset >= run_offset_ && offset + static_cast<off_t>(bytes.size()) <= RunEnd()) {
+  if (run_size_ != 0 && offset >= run_offset_ && offset + static_cast<std::int64_t>(bytes.size()) <= RunEnd()) {
     std::memcpy(run_.get() + (offset - run_offset_), bytes.data(), bytes.size());
     return 0;
   }
@@ -53,7 +53,7 @@ int RecordBuffers::WriteOutsideRun(SystemCalls& calls, int fd, off_t offset, std
 }
 
 int RecordBuffers::WriteOutWholePages(SystemCalls& calls, int fd) {
-  const off_t pages_end = RunEnd() / kPageSize * kPageSize;
+  const std::int64_t pages_end = RunEnd() / kPageSize * kPageSize;
   if (pages_end <= run_offset_) return 0;
   const auto whole = static_cast<std::size_t>(pages_end - run_offset_);
   if (WriteCompletely(calls, fd, run_.get(), whole, run_offset_) != 0) return -1;

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <memory>
 #include <span>
-#include <sys/types.h>
 
 #include "platform/host/posix/system_calls.h"
 
@@ -25,19 +24,19 @@ class RecordBuffers {
   // A file written from start to end is sent on to the disk a megabyte at a
   // time while the writing goes on, so that the final fsync has little left
   // to wait for; smaller pieces cost the page cache more than they save.
-  static constexpr off_t kWritebackSize = 1024 * 1024;
+  static constexpr std::int64_t kWritebackSize = 1024 * 1024;
 
   // Bytes at `offset`; past the end of the file they read as zero. 0, or -1
   // with errno.
-  int Read(SystemCalls& calls, int fd, off_t offset, std::span<std::uint8_t> buffer) {
-    if (window_size_ != 0 && offset >= window_offset_ && offset + static_cast<off_t>(buffer.size()) <= WindowEnd()) {
+  int Read(SystemCalls& calls, int fd, std::int64_t offset, std::span<std::uint8_t> buffer) {
+    if (window_size_ != 0 && offset >= window_offset_ && offset + static_cast<std::int64_t>(buffer.size()) <= WindowEnd()) {
       std::memcpy(buffer.data(), window_.get() + (offset - window_offset_), buffer.size());
       return 0;
     }
     return ReadOutsideWindow(calls, fd, offset, buffer);
   }
   // 0, or -1 with errno (from writing out an earlier run).
-  int Write(SystemCalls& calls, int fd, off_t offset, std::span<const std::uint8_t> bytes) {
+  int Write(SystemCalls& calls, int fd, std::int64_t offset, std::span<const std::uint8_t> bytes) {
     if (run_size_ != 0 && offset == RunEnd() && run_size_ + bytes.size() <= kRunSize &&
         !Overlap(offset, bytes.size(), window_offset_, window_size_)) {
       std::memcpy(run_.get() + run_size_, bytes.data(), bytes.size());
@@ -51,28 +50,28 @@ class RecordBuffers {
   // Drops the window and the run (the file was cut).
   void Forget();
   // The end of the gathered run (0 when there is none): the file is at least this long.
-  off_t RunEnd() const { return run_size_ == 0 ? 0 : run_offset_ + static_cast<off_t>(run_size_); }
+  std::int64_t RunEnd() const { return run_size_ == 0 ? 0 : run_offset_ + static_cast<std::int64_t>(run_size_); }
 
  private:
-  static bool Overlap(off_t a, std::size_t a_size, off_t b, std::size_t b_size) {
-    return a < b + static_cast<off_t>(b_size) && b < a + static_cast<off_t>(a_size);
+  static bool Overlap(std::int64_t a, std::size_t a_size, std::int64_t b, std::size_t b_size) {
+    return a < b + static_cast<std::int64_t>(b_size) && b < a + static_cast<std::int64_t>(a_size);
   }
-  off_t WindowEnd() const { return window_offset_ + static_cast<off_t>(window_size_); }
-  int ReadOutsideWindow(SystemCalls& calls, int fd, off_t offset, std::span<std::uint8_t> buffer);
-  int WriteOutsideRun(SystemCalls& calls, int fd, off_t offset, std::span<const std::uint8_t> bytes);
+  std::int64_t WindowEnd() const { return window_offset_ + static_cast<std::int64_t>(window_size_); }
+  int ReadOutsideWindow(SystemCalls& calls, int fd, std::int64_t offset, std::span<std::uint8_t> buffer);
+  int WriteOutsideRun(SystemCalls& calls, int fd, std::int64_t offset, std::span<const std::uint8_t> bytes);
   // A full run: the part up to the last page boundary goes out, the rest
   // stays, so that later runs start on a page. 0, or -1 with errno.
   int WriteOutWholePages(SystemCalls& calls, int fd);
 
   std::unique_ptr<std::uint8_t[]> window_;  // kWindowSize once read
-  off_t window_offset_ = 0;
+  std::int64_t window_offset_ = 0;
   std::size_t window_size_ = 0;  // what the last read gave
   std::unique_ptr<std::uint8_t[]> run_;     // kRunSize once written
-  off_t run_offset_ = 0;
+  std::int64_t run_offset_ = 0;
   std::size_t run_size_ = 0;
   // Written out one run after another but not yet sent on to the disk.
-  off_t unsent_offset_ = 0;
-  off_t unsent_end_ = 0;
+  std::int64_t unsent_offset_ = 0;
+  std::int64_t unsent_end_ = 0;
 };
 
 }  // namespace platform
