@@ -4,13 +4,13 @@
 #include <cerrno>
 #include <limits>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 
 #include "platform/host/posix/complete_io.h"
 #include "platform/host/posix/directory_walk.h"
+#include "platform/host/posix/disk_room.h"
 #include "platform/host/posix/entry_status.h"
 #include "platform/host/posix/errno_map.h"
+#include "platform/host/posix/process.h"
 #include "platform/files/dos_errors.h"
 #include "platform/files/dos_names.h"
 #include "platform/number_text.h"
@@ -54,20 +54,17 @@ struct FileServices::OpenFile {
 namespace {
 
 std::string ProcessDirectory() {
-  std::vector<char> buffer(4096);
-  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-    // A game directory that has been deleted under the shell is no place to
-    // work in, and no other directory may stand in for it.
-    if (errno != ERANGE) platform::FailWithErrno(errno, Missing::kPath);
-    buffer.resize(buffer.size() * 2);
-  }
-  return buffer.data();
+  std::string path;
+  // A game directory that has been deleted under the shell is no place to
+  // work in, and no other directory may stand in for it.
+  if (const int error = CurrentDirectoryOfProcess(path); error != 0) platform::FailWithErrno(error, Missing::kPath);
+  return path;
 }
 
 // The name of the file written beside `leaf` until it takes its place. Hidden
 // (a leading "."), so neither a DOS listing nor a pattern delete sees it.
 std::string BesideName(const std::string& leaf, int attempt) {
-  return "." + leaf + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".new";
+  return "." + leaf + "." + std::to_string(ProcessNumber()) + "-" + std::to_string(attempt) + ".new";
 }
 
 }  // namespace
@@ -420,10 +417,10 @@ std::string FileServices::ReadLine(int number) {
 std::int64_t FileServices::Length(int number) {
   OpenFile& file = Get(number);
   if (file.mode == FileMode::kOutput) return file.written + static_cast<std::int64_t>(file.pending.size());
-  struct stat status {};
-  if (calls_.FileStatus(file.fd, status) != 0) FailWithErrno(errno, Missing::kFile);
-  if (file.records) return std::max<std::int64_t>(status.st_size, file.records->RunEnd());
-  return status.st_size;
+  host::EntryStatus status;
+  if (OpenFileEntryStatus(calls_, file.fd, status) != 0) FailWithErrno(errno, Missing::kFile);
+  if (file.records) return std::max<std::int64_t>(status.size, file.records->RunEnd());
+  return status.size;
 }
 
 bool FileServices::Writable(int number) const {
@@ -506,10 +503,10 @@ namespace {
 // Deletes the name only while it still names the open file: a name that
 // someone else has put in its place meanwhile is not ours to delete.
 void UnlinkIfStillOurs(SystemCalls& calls, int fd, int directory_fd, const std::string& name) {
-  struct stat opened {};
-  struct stat named {};
-  if (calls.FileStatus(fd, opened) != 0 || calls.StatusAt(directory_fd, name, named) != 0) return;
-  if (opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) calls.UnlinkAt(directory_fd, name);
+  host::EntryStatus opened;
+  host::EntryStatus named;
+  if (OpenFileEntryStatus(calls, fd, opened) != 0 || EntryStatusAt(calls, directory_fd, name, named) != 0) return;
+  if (opened.identity == named.identity) calls.UnlinkAt(directory_fd, name);
 }
 
 }  // namespace
@@ -567,13 +564,12 @@ void FileServices::Discard(int number) noexcept {
 
 void FileServices::CheckRoom(int number, std::int64_t bytes) {
   const OpenFile& file = Get(number);
-  struct statvfs status {};
-  if (calls_.FileSystemStatus(file.fd, status) != 0) FailWithErrno(errno, Missing::kFile);
+  host::DiskRoom room;
+  if (DiskRoomOf(calls_, file.fd, room) != 0) FailWithErrno(errno, Missing::kFile);
   if (bytes <= 0) return;
-  const std::uint64_t block = status.f_frsize != 0 ? status.f_frsize : status.f_bsize;
-  if (block == 0) return;  // a file system that tells nothing of its room
-  const std::uint64_t blocks_needed = (static_cast<std::uint64_t>(bytes) + block - 1) / block;
-  if (status.f_bavail < blocks_needed) FailWithDosError(dos_error::kDiskFull);
+  if (room.unit == 0) return;  // a file system that tells nothing of its room
+  const std::uint64_t units_needed = (static_cast<std::uint64_t>(bytes) + room.unit - 1) / room.unit;
+  if (room.free_units < units_needed) FailWithDosError(dos_error::kDiskFull);
 }
 
 }  // namespace platform

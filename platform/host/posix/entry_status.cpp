@@ -31,6 +31,13 @@ int PathEntryStatus(SystemCalls& calls, const std::string& path, host::EntryStat
   return 0;
 }
 
+int OpenFileEntryStatus(SystemCalls& calls, int fd, host::EntryStatus& status) {
+  struct stat found {};
+  if (calls.FileStatus(fd, found) != 0) return -1;
+  status = EntryStatusOf(found);
+  return 0;
+}
+
 int EntryStatusAt(SystemCalls& calls, int directory_fd, const std::string& name, host::EntryStatus& status) {
   struct stat found {};
   if (calls.StatusAt(directory_fd, name, found) != 0) return -1;

@@ -17,6 +17,8 @@ host::EntryStatus EntryStatusOf(const struct stat& status);
 
 // PathStatus (stat(2), following links) told as the seam tells it; 0, or -1 with errno.
 int PathEntryStatus(SystemCalls& calls, const std::string& path, host::EntryStatus& status);
+// FileStatus of an open file.
+int OpenFileEntryStatus(SystemCalls& calls, int fd, host::EntryStatus& status);
 // StatusAt: the entry of `name` in the held directory itself, a link as a link.
 int EntryStatusAt(SystemCalls& calls, int directory_fd, const std::string& name, host::EntryStatus& status);
 
