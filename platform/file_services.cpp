@@ -78,7 +78,15 @@ FileServices::FileServices() : FileServices(RealSystemCalls()) {}
 FileServices::FileServices(SystemCalls& calls) : FileServices(calls, ProcessDirectory()) {}
 FileServices::FileServices(SystemCalls& calls, std::string current_directory)
     : calls_(calls), home_directory_(current_directory), current_directory_(std::move(current_directory)) {}
-FileServices::~FileServices() { CloseAll(); }
+FileServices::~FileServices() {
+  CloseAll();
+  if (current_fd_ >= 0) calls_.Close(current_fd_);
+}
+
+int FileServices::CurrentDirectoryFd() {
+  if (current_fd_ < 0) current_fd_ = HoldDirectory(current_directory_);
+  return current_fd_;
+}
 
 const FileServices::OpenFile* FileServices::Find(int number) const {
   if (number < kFirstFileNumber || number > kLastFileNumber) return nullptr;

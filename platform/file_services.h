@@ -206,11 +206,16 @@ class FileServices {
   // missing or a directory (or, listed, no regular file); a link or other file
   // that is no regular one, a read-only file or one held elsewhere is fatal.
   bool TestDeletable(int directory_fd, const ResolvedPath& where, Spelling spelling);
+  // current_fd_, held at the first need.
+  int CurrentDirectoryFd();
 
   SystemCalls& calls_;
   DriveTable drives_;
   std::string home_directory_;  // the game directory: where the services started
   std::string current_directory_;
+  // The current directory as the walk reached it, held for the names taken
+  // as spelt in it (a batch of mail deletes walks to MAIL once, not per name).
+  int current_fd_ = -1;
   std::array<std::unique_ptr<OpenFile>, kLastFileNumber + 1> files_;
 };
 

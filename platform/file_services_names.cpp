@@ -111,7 +111,9 @@ void FileServices::ChangeDirectory(std::string_view name) {
   const std::string target = where.HostPath();
   // Reached as every later call will reach it: a link on the way that is not
   // to be followed, or what is no directory, fails here already.
-  const HeldDirectory directory(calls_, HoldDirectory(target));
+  const int fd = HoldDirectory(target);
+  if (current_fd_ >= 0) calls_.Close(current_fd_);
+  current_fd_ = fd;
   current_directory_ = target;
 }
 
