@@ -8,8 +8,8 @@
 #include "app/player_record.h"
 #include "app/removed_mail.h"
 #include "app/screen_drawing.h"
+#include "platform/core/fatal_error.h"
 #include "platform/dos_errors.h"
-#include "platform/fatal_error.h"
 
 namespace app {
 

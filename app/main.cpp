@@ -4,19 +4,18 @@
 // The screen belongs to standard output: an unattended run whose output is a
 // terminal draws there (unless it is a job in the background), and reads keys
 // only where its input is the terminal.
-#include <unistd.h>
-
 #include <cstdio>
 #include <exception>
 
 #include "app/command_line.h"
 #include "app/config_tool.h"
-#include "platform/console.h"
-#include "platform/fatal_error.h"
+#include "platform/console/console.h"
+#include "platform/core/fatal_error.h"
 #include "platform/file_services.h"
-#include "platform/plain_lines_device.h"
 #include "platform/standard_streams.h"
-#include "platform/terminal_device.h"
+#include "platform/terminal/plain_lines_device.h"
+#include "platform/terminal/system_terminal.h"
+#include "platform/terminal/terminal_device.h"
 
 namespace {
 
@@ -39,11 +38,6 @@ constexpr const char* kUsage =
     "\n"
     "ESCDELAY (milliseconds, at most 1000; 100 when unset) is how long Esc waits\n"
     "for the rest of a key's sequence.\n";
-
-// Whether the process is in the foreground of the terminal on `fd`: a job in
-// the background may write there but must leave the terminal's modes and
-// screen to the foreground (taking the modes would stop it).
-bool InForegroundOf(int fd) { return tcgetpgrp(fd) == getpgrp(); }
 
 int Run(std::string_view tail, platform::Console& console, platform::FileServices& files) {
   try {
@@ -69,8 +63,8 @@ int main(int argc, char** argv) {
     case app::InformationSwitch::kNone:
       break;
   }
-  const bool input_terminal = isatty(STDIN_FILENO) != 0;
-  const bool output_terminal = isatty(STDOUT_FILENO) != 0;
+  const bool input_terminal = platform::StandardInputIsTerminal();
+  const bool output_terminal = platform::StandardOutputIsTerminal();
   const bool unattended = app::IsMaintenanceSwitch(tail);
   if (!(input_terminal && output_terminal) && !unattended) {
     std::fputs("configtool: the console needs a terminal on standard input and output "
@@ -82,7 +76,7 @@ int main(int argc, char** argv) {
     platform::FileServices files;
     // Plain lines also for a job in the background: the screen is the
     // foreground's.
-    if (!output_terminal || (unattended && !InForegroundOf(STDOUT_FILENO))) {
+    if (!output_terminal || (unattended && !platform::InForegroundOfStandardOutput())) {
       platform::PlainLinesDevice device;
       platform::Console console(device);
       return Run(tail, console, files);

@@ -1,8 +1,8 @@
 #include "modules/findfile.h"
 
+#include "platform/core/fatal_error.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_find_data.h"
-#include "platform/fatal_error.h"
 
 namespace modules {
 namespace {

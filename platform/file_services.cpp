@@ -12,7 +12,7 @@
 #include "platform/directory_walk.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_names.h"
-#include "platform/number_text.h"
+#include "platform/core/number_text.h"
 #include "platform/record_buffers.h"
 
 namespace platform {

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "platform/dos_errors.h"
-#include "platform/fatal_error.h"
+#include "platform/core/fatal_error.h"
 #include "platform/fault_injecting_system_calls.h"
 #include "platform/file_services.h"
 #include "tests/files/temp_directory.h"

@@ -11,8 +11,8 @@
 #include "app/config_tool.h"
 #include "platform/fault_injecting_system_calls.h"
 #include "platform/file_services.h"
-#include "platform/keys.h"
-#include "platform/virtual_console_device.h"
+#include "platform/console/keys.h"
+#include "platform/testing/virtual_console_device.h"
 #include "tests/game/game_directory.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "app/daily_maintenance.h"
-#include "platform/fatal_error.h"
+#include "platform/core/fatal_error.h"
 #include "platform/file_services.h"
 #include "platform/record_buffers.h"
 #include "platform/system_calls.h"

@@ -6,9 +6,9 @@
 #include "app/config_tool.h"
 #include "app/main_screen.h"
 #include "platform/file_services.h"
-#include "platform/keys.h"
+#include "platform/console/keys.h"
 #include "tests/game/game_directory.h"
-#include "tests/game/snapshot_console_device.h"
+#include "tests/support/snapshot_console_device.h"
 #include "tests/support/screen_text.h"
 
 namespace {
@@ -35,7 +35,7 @@ class MaintenanceScreen : public ::testing::Test {
     return program;
   }
   game_test::GameDirectory dir;
-  game_test::SnapshotConsoleDevice device;
+  test_support::SnapshotConsoleDevice device;
   platform::Console console{device};
   platform::FileServices files;
 };

@@ -11,9 +11,9 @@
 #include "app/config_tool.h"
 #include "app/daily_maintenance.h"
 #include "platform/file_services.h"
-#include "platform/keys.h"
+#include "platform/console/keys.h"
 #include "platform/system_calls.h"
-#include "platform/virtual_console_device.h"
+#include "platform/testing/virtual_console_device.h"
 #include "tests/files/node_process.h"
 #include "tests/game/game_directory.h"
 
