@@ -68,7 +68,21 @@ std::string BesideName(const std::string& leaf, int attempt) {
   return "." + leaf + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".new";
 }
 
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
+
+bool IsBesideName(std::string_view name) {
+  constexpr std::string_view kEnd = ".new";
+  if (name.size() <= kEnd.size() + 1 || name[0] != '.' || !name.ends_with(kEnd)) return false;
+  name = name.substr(1, name.size() - 1 - kEnd.size());  // <leaf>.<process>-<attempt>
+  const std::size_t dash = name.rfind('-');
+  const std::size_t point = name.rfind('.', dash);
+  if (dash == std::string_view::npos || point == std::string_view::npos || point == 0) return false;
+  return AllDigits(name.substr(point + 1, dash - point - 1)) && AllDigits(name.substr(dash + 1));
+}
 
 FileServices::FileServices() : FileServices(RealSystemCalls()) {}
 FileServices::FileServices(SystemCalls& calls) : FileServices(calls, ProcessDirectory()) {}
@@ -400,6 +414,20 @@ std::int64_t FileServices::Length(int number) {
 bool FileServices::Writable(int number) const {
   const OpenFile* file = Find(number);
   return file != nullptr && file->writable;
+}
+
+std::size_t FileServices::ReadBytes(int number, std::int64_t offset, std::span<std::uint8_t> buffer) {
+  OpenFile& file = Get(number, FileMode::kInput);
+  if (offset < 0) FailOwn("Bad record number");
+  const ssize_t got = ReadCompletely(calls_, file.fd, buffer.data(), buffer.size(), static_cast<off_t>(offset));
+  if (got < 0) FailWithErrno(errno, Missing::kFile);
+  return static_cast<std::size_t>(got);
+}
+
+void FileServices::WriteBytes(int number, std::span<const std::uint8_t> bytes) {
+  OpenFile& file = Get(number, FileMode::kOutput);
+  file.pending.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (file.pending.size() >= kOutputBufferSize) FlushOutput(file);
 }
 
 namespace {

@@ -40,6 +40,19 @@ namespace platform {
 enum class FileMode { kInput, kOutput, kRecord };
 enum class Sharing { kOrdinary, kExclusive };
 
+// A directory entry as its own status gives it: a link is a link, never what
+// it leads to.
+enum class EntryKind { kFile, kDirectory, kLink, kOther };
+struct DirectoryEntry {
+  std::string name;  // as it is on disk
+  EntryKind kind = EntryKind::kOther;
+  std::int64_t size = 0;
+};
+
+// The hidden file an output file is written to before it takes its name
+// (".umn.dat.<process>-<attempt>.new"): what an interrupted write leaves.
+bool IsBesideName(std::string_view host_name);
+
 inline constexpr int kFirstFileNumber = 1;
 inline constexpr int kLastFileNumber = 255;
 
@@ -90,6 +103,11 @@ class FileServices {
   std::int64_t Length(int number);
   // Record: true where the file was opened for writing.
   bool Writable(int number) const;
+  // Input: up to the buffer's size in bytes from `offset`, past the line
+  // buffer; fewer only at the end of the file. Returns how many.
+  std::size_t ReadBytes(int number, std::int64_t offset, std::span<std::uint8_t> buffer);
+  // Output: the bytes as they are.
+  void WriteBytes(int number, std::span<const std::uint8_t> bytes);
 
   // Record n (from 1) at (n - 1) x length; "Bad record number" for n < 1;
   // bytes past the end read as zero. `buffer` is the record's length or shorter.
@@ -120,6 +138,24 @@ class FileServices {
   void ChangeDirectory(std::string_view name);
   // Host path.
   const std::string& CurrentDirectory() const { return current_directory_; }
+
+  // The entries of a directory (a name as ChangeDirectory takes it; "." for
+  // the current one), "." and ".." left out, sorted by name.
+  std::vector<DirectoryEntry> List(std::string_view directory);
+  // Whether the name leads to an entry; a path that cannot be followed
+  // (missing, not trusted) leads to none. Two spellings of it are an entry.
+  bool Exists(std::string_view name);
+  // Whether another open file holds a lock on the regular file of that name
+  // at this moment. Never waits; a name that is missing or no regular file
+  // is not held.
+  bool IsHeld(std::string_view name);
+  // Deletes one regular file by its exact name, hidden ones included, where
+  // no other open file holds it ("Permission denied"); "File not found",
+  // "File is a link", "Not a regular file".
+  void RemoveFile(std::string_view name);
+  // A new directory with the permissions `mode` (less the umask); "File
+  // already exists" where the name is taken.
+  void MakeDirectory(std::string_view name, mode_t mode);
 
   DriveTable& Drives() { return drives_; }
   const DriveTable& Drives() const { return drives_; }
@@ -157,6 +193,7 @@ class FileServices {
   bool Refill(OpenFile& file);
   // "Permission denied" where another open file holds a lock on the name.
   void CheckNotHeld(int directory_fd, const std::string& name);
+  bool Held(int directory_fd, const std::string& name);
 
   SystemCalls& calls_;
   DriveTable drives_;

@@ -63,6 +63,8 @@ class SystemCalls {
   virtual int UnlinkAt(int directory_fd, const std::string& name) = 0;
   // ListDirectory of the directory itself.
   virtual int ListDirectoryAt(int directory_fd, std::vector<std::string>& names) = 0;
+  // mkdirat(2).
+  virtual int MakeDirectoryAt(int directory_fd, const std::string& name, mode_t mode) = 0;
 };
 
 // The real calls.
@@ -93,6 +95,7 @@ class PosixSystemCalls : public SystemCalls {
                         const std::string& new_name) override;
   int UnlinkAt(int directory_fd, const std::string& name) override;
   int ListDirectoryAt(int directory_fd, std::vector<std::string>& names) override;
+  int MakeDirectoryAt(int directory_fd, const std::string& name, mode_t mode) override;
 };
 
 // The process-wide real calls (what FileServices() uses).
