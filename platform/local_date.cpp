@@ -1,14 +1,12 @@
 #include "platform/local_date.h"
 
-#include <ctime>
+#include "platform/wall_clock.h"
 
 namespace platform {
 
 CivilDate LocalToday() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return CivilDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  const LocalDateTime now = RealWallClock().Now();
+  return CivilDate{now.year, now.month, now.day};
 }
 
 }  // namespace platform
