@@ -1,39 +1,24 @@
 #include "app/daily_maintenance.h"
 
-#include <bitset>
-#include <limits>
 #include <string>
+#include <vector>
 
 #include "app/actions.h"
-#include "app/delete_even_if_missing.h"
+#include "app/game_directory_check.h"
 #include "app/player_record.h"
+#include "app/removed_mail.h"
 #include "app/screen_drawing.h"
 #include "platform/dos_errors.h"
+#include "platform/fatal_error.h"
 
 namespace app {
 
 namespace {
 
+using platform::FatalError;
 using platform::FileMode;
 using platform::FileServices;
 using platform::Sharing;
-
-// The mail numbers of the removed players, kept until the new player.dat is
-// in place. One bit per possible number: flat in the size of the file.
-class MailToDelete {
- public:
-  void Remember(std::int16_t number) { numbers_.set(Index(number)); }
-  bool Empty() const { return numbers_.none(); }
-  template <typename Visit>
-  void ForEach(Visit visit) const {
-    for (long n = std::numeric_limits<std::int16_t>::min(); n <= std::numeric_limits<std::int16_t>::max(); ++n)
-      if (numbers_.test(Index(static_cast<std::int16_t>(n)))) visit(n);
-  }
-
- private:
-  static std::size_t Index(std::int16_t number) { return static_cast<std::uint16_t>(number); }
-  std::bitset<65536> numbers_;
-};
 
 // A record file of 123-byte records; the count is not limited to 16 bits, so
 // files of 32767 records and more keep every record.
@@ -47,19 +32,27 @@ bool AnyRecordKeepsSlots(FileServices& files, int player, std::int64_t count, Pl
   return false;
 }
 
-void DeleteMail(FileServices& files, const MailToDelete& mail) {
-  if (mail.Empty()) return;
-  files.ChangeDirectory("MAIL");
-  mail.ForEach([&](long number) {
-    DeleteEvenIfMissing(files, MailFileName(number), Sharing::kExclusive);
-  });
+// DATA\dh.dat tested as its delete will test it; true where it is there.
+bool CheckDh(FileServices& files) {
+  files.ChangeDirectory("DATA");
+  const bool there = files.CheckDeletable("dh.dat");
   files.ChangeDirectory("..");
+  return there;
 }
 
-void DeleteDh(FileServices& files) {
-  files.ChangeDirectory("DATA");
-  DeleteEvenIfMissing(files, "dh.dat", Sharing::kOrdinary);
-  files.ChangeDirectory("..");
+// What a failure after the new player.dat took its place leaves for the
+// sysop to finish by hand: the first few names, then how many more.
+std::string MaintainedButNotDeleted(const RemovedMail& mail, bool dh_left) {
+  constexpr std::size_t kNamesShown = 5;
+  std::vector<std::string> names;
+  const std::size_t mail_left = mail.NotDeleted(kNamesShown, names);
+  std::string text = "player.dat was maintained";
+  if (mail_left == 0 && !dh_left) return text;
+  text += "; not deleted: ";
+  for (std::size_t i = 0; i < names.size(); ++i) text += (i == 0 ? "" : ", ") + names[i];
+  if (mail_left > names.size()) text += " and " + std::to_string(mail_left - names.size()) + " more mail files";
+  if (dh_left) text += std::string(mail_left > 0 ? ", " : "") + "DATA\\dh.dat";
+  return text;
 }
 
 void ShowStart(platform::Console& c) {
@@ -76,7 +69,6 @@ void RunFromMenu(Program& program) {
   ShowStart(c);
   c.WaitSecondsOrKey(1);
   RunMaintenancePass(program.files, kInteractivePass);
-  DeleteDh(program.files);
   WriteLineAt(c, 19, 28, "Maintenance complete...");
   c.WaitSecondsOrKey(1);
   WriteLineAt(c, 18, 18, Repeat(' ', 47));
@@ -105,6 +97,9 @@ void RunFromMenu(Program& program) {
 }  // namespace
 
 void RunMaintenancePass(FileServices& files, const MaintenancePass& pass) {
+  RefuseUnlessGameDirectory(files);
+  if (pass.deletes_mail) RequireDirectory(files, "DATA");  // for dh.dat, before anything changes
+
   const int player = files.FreeFile();
   files.Open("player.dat", player, FileMode::kRecord, Sharing::kExclusive, kPlayerRecordLength);
   // A player.dat that could only be opened for reading would be replaced
@@ -116,34 +111,63 @@ void RunMaintenancePass(FileServices& files, const MaintenancePass& pass) {
   PlayerRecordBytes buffer{};
   const bool keep_slots = AnyRecordKeepsSlots(files, player, count, buffer);
 
+  // A maint.tmp left by an interrupted pass goes by the normal delete (a node
+  // that holds it refuses the pass); the new one is surely this pass's own.
+  files.DeleteIfPresent("maint.tmp");
   const int temp = files.FreeFile();
-  files.Open("maint.tmp", temp, FileMode::kRecord, Sharing::kExclusive, kPlayerRecordLength);
-  files.Truncate(temp);  // a maint.tmp left by an interrupted pass adds nothing
+  files.OpenNewRecordFile("maint.tmp", temp, Sharing::kExclusive, kPlayerRecordLength);
 
-  MailToDelete mail;
-  std::int64_t output = 1;
-  for (std::int64_t i = 1; i <= count; ++i) {
-    files.GetRecord(player, i, buffer);
-    StoredPlayerRecord record(buffer);
-    record.AgeOneDay();
-    if (record.IdleDays() >= pass.idle_limit) {
-      if (pass.deletes_mail) {
-        // A missing MAIL stops the pass here, as before, while player.dat is untouched.
-        if (mail.Empty()) {
-          files.ChangeDirectory("MAIL");
-          files.ChangeDirectory("..");
+  RemovedMail mail;
+  bool dh_left = false;
+  try {
+    files.CheckRoom(temp, count * kPlayerRecordLength);
+    std::int64_t output = 1;
+    bool mail_found = false;
+    for (std::int64_t i = 1; i <= count; ++i) {
+      files.GetRecord(player, i, buffer);
+      StoredPlayerRecord record(buffer);
+      record.AgeOneDay();
+      if (record.IdleDays() >= pass.idle_limit) {
+        if (pass.deletes_mail) {
+          // A missing MAIL stops the pass at its first removed player.
+          if (!mail_found) RequireDirectory(files, "MAIL");
+          mail_found = true;
+          mail.Remember(record.MailFileNo());
         }
-        mail.Remember(record.MailFileNo());
+        if (!keep_slots) continue;  // the slot disappears, later records move up
+        record.Blank();
       }
-      if (!keep_slots) continue;  // the slot disappears, later records move up
-      record.Blank();
+      files.PutRecord(temp, output++, buffer);
     }
-    files.PutRecord(temp, output++, buffer);
+    files.Sync(temp);
+    // Every step after the new player.dat takes its place is tried first.
+    if (pass.deletes_mail) {
+      mail.Check(files);
+      dh_left = CheckDh(files);
+    }
+    files.ReplaceFile(temp, player);
+  } catch (FatalError& failure) {
+    if (files.IsOpen(temp)) {
+      files.Discard(temp);  // the old player.dat stands: nothing has changed
+    } else {
+      failure.SetAlreadyDone(MaintainedButNotDeleted(mail, dh_left));  // only the flush after the rename failed
+    }
+    throw;
   }
 
-  files.Sync(temp);
-  files.ReplaceFile(temp, player);
-  if (pass.deletes_mail) DeleteMail(files, mail);
+  if (!pass.deletes_mail) return;
+  try {
+    mail.Delete(files);
+    files.ChangeDirectory("DATA");
+    files.DeleteIfPresent("dh.dat");
+    dh_left = false;
+    files.FlushDirectory(".");
+    files.ChangeDirectory("..");
+  } catch (FatalError& failure) {
+    // A node that took a file in the instant since the tests, or a disk failing now.
+    failure.SetAlreadyDone(MaintainedButNotDeleted(mail, dh_left));
+    throw;
+  }
 }
 
 void DailyMaintenance(Program& program) {

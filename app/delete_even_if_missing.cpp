@@ -2,11 +2,8 @@
 
 namespace app {
 
-void DeleteEvenIfMissing(platform::FileServices& files, std::string_view name, platform::Sharing sharing) {
-  const int number = files.FreeFile();
-  files.Open(name, number, platform::FileMode::kOutput, sharing);
-  files.Close(number);
-  files.Kill(name);
+void DeleteEvenIfMissing(platform::FileServices& files, std::string_view name) {
+  if (files.DeleteIfPresent(name)) files.FlushDirectory(".");
 }
 
 }  // namespace app

@@ -1,14 +1,14 @@
 #pragma once
-// A delete fails when nothing matches, so the game's deletes first create the
-// file empty: a missing file is then no error, and one held open by a game
-// node still stops the run at the create.
+// The game's deletes of a single file: a missing file is no error, one that
+// is read-only or held open by a game node stops the run before it is touched.
 #include <string_view>
 
 #include "platform/file_services.h"
 
 namespace app {
 
-// Creates `name` empty as an output file with `sharing`, closes it, deletes it.
-void DeleteEvenIfMissing(platform::FileServices& files, std::string_view name, platform::Sharing sharing);
+// Deletes `name` in the current directory where it is there, then flushes
+// the directory so that the delete lasts.
+void DeleteEvenIfMissing(platform::FileServices& files, std::string_view name);
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include "app/actions.h"
 #include "app/delete_even_if_missing.h"
+#include "app/game_directory_check.h"
 #include "app/screen_drawing.h"
 #include "platform/keys.h"
 
@@ -27,6 +28,23 @@ void DeleteAllMail(platform::FileServices& files) {
   files.Open("temp.dat", number, FileMode::kOutput, Sharing::kOrdinary);
   files.Close(number);
   files.Kill("*.*");
+  files.FlushDirectory(".");
+}
+
+// Every file the reset deletes or writes anew, tested as that step will test
+// it (DATA and MAIL there; no file read-only or held by a game node), so that
+// the common refusals come before the first change.
+void CheckResetCanFinish(platform::FileServices& files) {
+  RequireDirectory(files, "DATA");
+  RequireDirectory(files, "MAIL");
+  files.CheckDeletable("player.dat");
+  files.ChangeDirectory("DATA");
+  files.CheckDeletable("umn.dat");
+  files.CheckDeletable("dh.dat");
+  files.ChangeDirectory("..");
+  files.ChangeDirectory("MAIL");
+  for (const std::string& name : files.MatchingNames("*.*")) files.CheckDeletable(name, platform::Spelling::kListed);
+  files.ChangeDirectory("..");
 }
 
 // Only Y or N, in either case, ends the question; an extended key reads as a
@@ -58,7 +76,9 @@ void ShowQuestion(platform::Console& c) {
 }  // namespace
 
 void ResetGameFiles(platform::FileServices& files) {
-  DeleteEvenIfMissing(files, "player.dat", Sharing::kOrdinary);
+  RefuseUnlessGameDirectory(files);
+  CheckResetCanFinish(files);
+  DeleteEvenIfMissing(files, "player.dat");
   files.ChangeDirectory("DATA");
   WriteUmn(files);
   files.ChangeDirectory("..");
@@ -66,7 +86,7 @@ void ResetGameFiles(platform::FileServices& files) {
   DeleteAllMail(files);
   files.ChangeDirectory("..");
   files.ChangeDirectory("DATA");
-  DeleteEvenIfMissing(files, "dh.dat", Sharing::kOrdinary);
+  DeleteEvenIfMissing(files, "dh.dat");
   files.ChangeDirectory("..");
 }
 

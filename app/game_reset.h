@@ -6,8 +6,10 @@
 namespace app {
 
 // The reset steps in their order, from the game directory; node<N>.cfg and
-// maint.tmp are not touched. Every file is written and deleted with ordinary
-// sharing, so a file a game node holds stops the reset at that step.
+// maint.tmp are not touched. A folder that is not a game directory, a missing
+// DATA or MAIL, and a file that is read-only or held by a game node are
+// refused before the first step; a failure that comes later still stops the
+// reset at its step.
 void ResetGameFiles(platform::FileServices& files);
 
 }  // namespace app

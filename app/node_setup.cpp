@@ -1,6 +1,7 @@
 #include "app/node_setup.h"
 
 #include "app/actions.h"
+#include "app/game_directory_check.h"
 #include "app/main_screen.h"
 #include "app/screen_drawing.h"
 #include "modules/io.h"
@@ -123,6 +124,8 @@ void WriteNodeConfig(platform::FileServices& files, std::int16_t node, const Nod
 }
 
 void NodeSetup(Program& program) {
+  // Refused before the sysop types anything: node<N>.cfg belongs in a game directory.
+  RefuseUnlessGameDirectory(program.files);
   Console& c = program.console;
   DrawPanel(c);
   const std::int16_t node = AskNode(c);

@@ -77,7 +77,7 @@ void FailWithMessage(const char* message, int dos_error) { FailWithMessage(std::
 
 void FailWithMessage(const std::string& message, int dos_error) {
   SetLastDosError(dos_error);
-  throw FatalError(message);
+  throw FatalError(message, dos_error);
 }
 
 }  // namespace platform

@@ -5,18 +5,27 @@
 // code was running: routines of the utility modules open a ModuleScope.
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace platform {
 
 class FatalError : public std::runtime_error {
  public:
-  explicit FatalError(const std::string& message);
+  // `dos_error`: the DOS extended error behind the message (0: none of its own).
+  explicit FatalError(const std::string& message, int dos_error = 0);
   const std::string& Message() const { return message_; }
   const std::string& Module() const { return module_; }
+  int DosError() const { return dos_error_; }
+  // What the run had already made final when the failure came (empty: the
+  // failure changed nothing); the report adds it on a line of its own.
+  const std::string& AlreadyDone() const { return already_done_; }
+  void SetAlreadyDone(std::string text) { already_done_ = std::move(text); }
 
  private:
   std::string message_;
   std::string module_;
+  int dos_error_ = 0;
+  std::string already_done_;
 };
 
 // The module name that the report names for a failure raised while it is in scope.

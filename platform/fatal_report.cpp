@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "platform/dos_errors.h"
 
 namespace platform {
 namespace {
@@ -31,7 +32,19 @@ std::string ReportLine(const FatalError& error) {
 
 }  // namespace
 
-std::string FatalReportText(const FatalError& error) { return "\r\n" + ReportLine(error) + "\r\n"; }
+std::string FatalReportText(const FatalError& error) {
+  std::string text = "\r\n" + ReportLine(error) + "\r\n";
+  if (!error.AlreadyDone().empty()) text += error.AlreadyDone() + "\r\n";
+  return text;
+}
+
+int ExitStatusFor(const FatalError& error) {
+  // Once something is final, trying the run again would do it twice (a
+  // second day of age for every player): only a run that changed nothing
+  // asks to be tried again.
+  if (error.AlreadyDone().empty() && error.DosError() == dos_error::kSharingViolation) return kFileHeldStatus;
+  return kFatalErrorStatus;
+}
 
 int ReportFatalError(const FatalError& error, Console& console, FileServices& files) {
   return ReportFatalError(error, console, files, std::cout);
@@ -47,6 +60,10 @@ int ReportFatalError(const FatalError& error, Console& console, FileServices& fi
     console.WriteLine();
     console.Write(ReportLine(error));
     console.WriteLine();
+    if (!error.AlreadyDone().empty()) {
+      console.Write(error.AlreadyDone());
+      console.WriteLine();
+    }
     console.Flush();
   } else {
     // What the run wrote before goes out first, then the report's own bytes.
@@ -70,7 +87,7 @@ int ReportFatalError(const FatalError& error, Console& console, FileServices& fi
     console.WriteLine();
     console.Flush();
   }
-  return kFatalErrorStatus;
+  return ExitStatusFor(error);
 }
 
 }  // namespace platform

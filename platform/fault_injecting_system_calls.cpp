@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <sys/statvfs.h>
 
 namespace platform {
 
@@ -113,6 +114,14 @@ int FaultInjectingSystemCalls::ListDirectoryAt(int directory_fd, std::vector<std
 }
 int FaultInjectingSystemCalls::MakeDirectoryAt(int directory_fd, const std::string& name, mode_t mode) {
   return Fails(SystemCall::kOpen) ? -1 : real_.MakeDirectoryAt(directory_fd, name, mode);
+}
+int FaultInjectingSystemCalls::FileSystemStatus(int fd, struct statvfs& status) {
+  if (Fails(SystemCall::kFileSystemStatus) || real_.FileSystemStatus(fd, status) != 0) return -1;
+  if (free_space_ && status.f_frsize > 0) {
+    status.f_bavail = static_cast<fsblkcnt_t>(*free_space_ / status.f_frsize);
+    status.f_bfree = status.f_bavail;
+  }
+  return 0;
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // fail with a chosen errno, transfers can be cut short, and every call is
 // counted, so a test can fail each step of an operation in turn.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -16,9 +17,9 @@ namespace platform {
 enum class SystemCall {
   kOpen, kClose, kRead, kWrite, kSync, kTruncate, kFileStatus, kPathStatus,
   kRename, kUnlink, kLock, kListDirectory, kChangeMode, kChangeOwner,
-  kOpenEntry, kReadLink,
+  kOpenEntry, kReadLink, kFileSystemStatus,
 };
-inline constexpr int kSystemCallKinds = 16;
+inline constexpr int kSystemCallKinds = 17;
 
 class FaultInjectingSystemCalls : public SystemCalls {
  public:
@@ -33,6 +34,9 @@ class FaultInjectingSystemCalls : public SystemCalls {
   void ClearFailures();
   // Reads and writes move at most this many bytes per call (0: no limit).
   void LimitTransfers(std::size_t bytes) { transfer_limit_ = bytes; }
+  // The file system status reports this many bytes free for every program
+  // (nothing: what the disk really has).
+  void FakeFreeSpace(std::optional<std::uint64_t> bytes) { free_space_ = bytes; }
 
   // Calls made since construction, in all or of one kind (failed ones included).
   int Calls() const { return total_; }
@@ -64,6 +68,7 @@ class FaultInjectingSystemCalls : public SystemCalls {
   int UnlinkAt(int directory_fd, const std::string& name) override;
   int ListDirectoryAt(int directory_fd, std::vector<std::string>& names) override;
   int MakeDirectoryAt(int directory_fd, const std::string& name, mode_t mode) override;
+  int FileSystemStatus(int fd, struct statvfs& status) override;
 
  private:
   struct Plan {
@@ -81,6 +86,7 @@ class FaultInjectingSystemCalls : public SystemCalls {
   int counts_[kSystemCallKinds] = {};
   int total_ = 0;
   std::size_t transfer_limit_ = 0;
+  std::optional<std::uint64_t> free_space_;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "platform/complete_io.h"
@@ -45,6 +46,8 @@ struct FileServices::OpenFile {
   std::size_t next = 0;
   std::size_t end = 0;
   std::int64_t offset = 0;  // of the byte after the buffer's last
+  // Created new by this run (OpenNewRecordFile): Discard may delete it.
+  bool created = false;
 };
 
 namespace {
@@ -492,11 +495,88 @@ void FileServices::ReplaceFile(int source_number, int target_number) {
   if (calls_.RenameAt(source.directory_fd, source.leaf, target.directory_fd, target.leaf) != 0) {
     FailWithErrno(errno, Missing::kFile);
   }
-  if (SyncDirectory(calls_, target.directory_fd) != 0) FailWithErrno(errno, Missing::kPath);
+  // From here the new file has the name: both are closed whatever follows.
+  const int synced = SyncDirectory(calls_, target.directory_fd);
+  const int sync_error = errno;
   Release(source, false);
   Release(target, false);
   files_[source_number].reset();
   files_[target_number].reset();
+  if (synced != 0) FailWithErrno(sync_error, Missing::kPath);
+}
+
+namespace {
+
+// Deletes the name only while it still names the open file: a name that
+// someone else has put in its place meanwhile is not ours to delete.
+void UnlinkIfStillOurs(SystemCalls& calls, int fd, int directory_fd, const std::string& name) {
+  struct stat opened {};
+  struct stat named {};
+  if (calls.FileStatus(fd, opened) != 0 || calls.StatusAt(directory_fd, name, named) != 0) return;
+  if (opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) calls.UnlinkAt(directory_fd, name);
+}
+
+}  // namespace
+
+void FileServices::OpenNewRecordFile(std::string_view name, int number, Sharing sharing, int record_length) {
+  if (number < kFirstFileNumber || number > kLastFileNumber) FailOwn("Bad file number");
+  if (files_[number]) FailOwn("File already open");
+  if (record_length < 1) FailOwn("Bad record length");
+  const ResolvedPath where = Resolve(name);
+  if (where.leaf.empty()) FailWithDosError(dos_error::kPathNotFound);
+  if (where.leaf_exists) FailWithDosError(dos_error::kFileExists);
+  auto file = std::make_unique<OpenFile>();
+  file->mode = FileMode::kRecord;
+  file->exclusive = sharing == Sharing::kExclusive;
+  file->record_length = record_length;
+  file->path = where.HostPath();
+  file->directory = where.directory;
+  file->leaf = where.leaf;
+  file->directory_fd = HoldDirectory(where.directory);
+  // Never a name that exists, so never a link or a file known elsewhere.
+  const int fd = OpenAtRetrying(calls_, file->directory_fd, file->leaf, O_RDWR | O_CREAT | O_EXCL, kNewFileMode);
+  if (fd < 0) {
+    const int error = errno;  // EEXIST: created by someone else meanwhile
+    Release(*file, false);
+    FailWithErrno(error, Missing::kPath);
+  }
+  if (LockWholeFile(calls_, fd, file->exclusive ? F_WRLCK : F_RDLCK) != 0) {
+    // Only another program that opened the new file in this instant holds it.
+    const int error = errno;
+    UnlinkIfStillOurs(calls_, fd, file->directory_fd, file->leaf);
+    calls_.Close(fd);
+    Release(*file, false);
+    if (IsLockConflict(error)) FailWithDosError(dos_error::kSharingViolation);
+    FailWithErrno(error, Missing::kFile);
+  }
+  file->fd = fd;
+  file->readable = true;
+  file->writable = true;
+  file->created = true;
+  if (file->exclusive) file->records = std::make_unique<RecordBuffers>();
+  files_[number] = std::move(file);
+  SetLastDosError(dos_error::kNone);
+}
+
+void FileServices::Discard(int number) noexcept {
+  if (number < kFirstFileNumber || number > kLastFileNumber || !files_[number]) return;
+  OpenFile& file = *files_[number];
+  if (file.records) file.records->Forget();
+  // Deleted while still locked, so no node opens it in between.
+  if (file.created && file.fd >= 0) UnlinkIfStillOurs(calls_, file.fd, file.directory_fd, file.leaf);
+  Release(file, true);
+  files_[number].reset();
+}
+
+void FileServices::CheckRoom(int number, std::int64_t bytes) {
+  const OpenFile& file = Get(number);
+  struct statvfs status {};
+  if (calls_.FileSystemStatus(file.fd, status) != 0) FailWithErrno(errno, Missing::kFile);
+  if (bytes <= 0) return;
+  const std::uint64_t block = status.f_frsize != 0 ? status.f_frsize : status.f_bsize;
+  if (block == 0) return;  // a file system that tells nothing of its room
+  const std::uint64_t blocks_needed = (static_cast<std::uint64_t>(bytes) + block - 1) / block;
+  if (status.f_bavail < blocks_needed) FailWithDosError(dos_error::kDiskFull);
 }
 
 }  // namespace platform

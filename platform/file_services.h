@@ -26,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,6 +40,11 @@ namespace platform {
 
 enum class FileMode { kInput, kOutput, kRecord };
 enum class Sharing { kOrdinary, kExclusive };
+// How a name is looked up: whatever its case (as DOS does); only as spelt,
+// which needs no listing of the directory for a name that is missing; or as a
+// listing of a pattern gave it (MatchingNames): as spelt, and a link or other
+// file that is no ordinary file passed over, as the pattern delete passes it over.
+enum class Spelling { kAnyCase, kExact, kListed };
 
 // A directory entry as its own status gives it: a link is a link, never what
 // it leads to.
@@ -122,7 +128,9 @@ class FileServices {
   // name in one atomic step while both are open and locked, the directory
   // synced, then both closed. Without the name ever missing, the target is
   // the old file or the new one. The new file keeps the old one's owner
-  // (where the system allows) and permissions.
+  // (where the system allows) and permissions. A failure before the rename
+  // leaves both open and the old file under the name; once the rename is
+  // done both are closed, even where the directory flush after it fails.
   void ReplaceFile(int source_number, int target_number);
 
   // A name, or a DOS pattern in the last component: every matching ordinary or
@@ -160,6 +168,41 @@ class FileServices {
   DriveTable& Drives() { return drives_; }
   const DriveTable& Drives() const { return drives_; }
 
+  // What a run that must change all or nothing needs: a file that is surely
+  // its own, a look at the disk's room, and every test a delete makes,
+  // taken before the first change.
+
+  // A record file that must be new: created (O_CREAT|O_EXCL), never an
+  // existing file reused ("File already exists"); read-write and locked as
+  // `sharing` says.
+  void OpenNewRecordFile(std::string_view name, int number, Sharing sharing, int record_length);
+  // A file this run created (OpenNewRecordFile) closed and deleted, though it
+  // holds its own lock, its records unwritten; any other file only closed.
+  // For the clean-up after a failure: it never fails, a number not open is no error.
+  void Discard(int number) noexcept;
+  // "Disk full" unless the disk that holds the open file has `bytes` free for
+  // every program (root's reserve left to the game's nodes).
+  void CheckRoom(int number, std::int64_t bytes);
+
+  // True where the name, in any case, is a directory.
+  bool IsDirectory(std::string_view name);
+  // The tests Kill makes on a match, for one name, deleting nothing: false
+  // where no regular file (hidden ones left out) has the name; "Path/File
+  // access error" for a read-only file; "Permission denied" where another
+  // process holds it. With Spelling::kExact the name is a plain name of the
+  // current directory, taken as spelt.
+  bool CheckDeletable(std::string_view name, Spelling spelling = Spelling::kAnyCase);
+  // The same tests, then the file deleted; false, and no error, where nothing
+  // has the name. The directory is not flushed: FlushDirectory after a batch.
+  bool DeleteIfPresent(std::string_view name, Spelling spelling = Spelling::kAnyCase);
+  // The names in a directory whose 8.3 names match a DOS pattern, as Kill
+  // matches them (hidden names left out; what each is, is not looked at),
+  // as spelt on the host and in byte order.
+  std::vector<std::string> MatchingNames(std::string_view pattern);
+  // The directory's entries flushed to disk, so that the deletes and renames
+  // in it last ("." for the current directory).
+  void FlushDirectory(std::string_view name);
+
  private:
   struct OpenFile;
   const OpenFile* Find(int number) const;
@@ -194,6 +237,12 @@ class FileServices {
   // "Permission denied" where another open file holds a lock on the name.
   void CheckNotHeld(int directory_fd, const std::string& name);
   bool Held(int directory_fd, const std::string& name);
+  // Where a delete of `name` would look; nothing where the name is missing or hidden.
+  std::optional<ResolvedPath> FindNamed(std::string_view name, Spelling spelling);
+  // The name in the held directory tested as Kill tests it: false where it is
+  // missing or a directory (or, listed, no regular file); a link or other file
+  // that is no regular one, a read-only file or one held elsewhere is fatal.
+  bool TestDeletable(int directory_fd, const ResolvedPath& where, Spelling spelling);
 
   SystemCalls& calls_;
   DriveTable drives_;

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -150,6 +151,8 @@ int PosixSystemCalls::ListDirectoryAt(int directory_fd, std::vector<std::string>
   }
   return ReadNames(directory, names);
 }
+
+int PosixSystemCalls::FileSystemStatus(int fd, struct statvfs& status) { return ::fstatvfs(fd, &status); }
 
 SystemCalls& RealSystemCalls() {
   static PosixSystemCalls calls;

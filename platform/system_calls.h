@@ -10,6 +10,7 @@
 #include <vector>
 
 struct flock;
+struct statvfs;
 
 namespace platform {
 
@@ -65,6 +66,8 @@ class SystemCalls {
   virtual int ListDirectoryAt(int directory_fd, std::vector<std::string>& names) = 0;
   // mkdirat(2).
   virtual int MakeDirectoryAt(int directory_fd, const std::string& name, mode_t mode) = 0;
+  // fstatvfs(2): the size and free space of the file system that holds the open file.
+  virtual int FileSystemStatus(int fd, struct statvfs& status) = 0;
 };
 
 // The real calls.
@@ -96,6 +99,7 @@ class PosixSystemCalls : public SystemCalls {
   int UnlinkAt(int directory_fd, const std::string& name) override;
   int ListDirectoryAt(int directory_fd, std::vector<std::string>& names) override;
   int MakeDirectoryAt(int directory_fd, const std::string& name, mode_t mode) override;
+  int FileSystemStatus(int fd, struct statvfs& status) override;
 };
 
 // The process-wide real calls (what FileServices() uses).

@@ -2,6 +2,8 @@
 // of the interactive console, and plain lines for the unattended run.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/e2e/tmux_harness.h"
 
 namespace {
@@ -46,9 +48,25 @@ TEST(Entry, HelpNamesEveryExitStatus) {
 
 TEST(Entry, UnattendedRunWithoutATerminalWritesNoEscapeSequences) {
   e2e::TemporaryDirectory directory("cron");
+  std::filesystem::create_directory(directory.Path() + "/DATA");
+  std::filesystem::create_directory(directory.Path() + "/MAIL");
   const e2e::ProcessResult result = e2e::RunProcess({CONFIGTOOL_BINARY, "/m"}, "", directory.Path());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.output.find("Maintenance complete..."), std::string::npos) << result.output;
   EXPECT_EQ(result.output.find('\x1b'), std::string::npos) << result.output;
   EXPECT_EQ(result.output.find('\f'), std::string::npos) << result.output;
+}
+
+// An empty folder (or a mount point with nothing mounted) is no game
+// directory: /M refuses it, creates nothing there and does not report success.
+TEST(Entry, UnattendedRunRefusesAFolderThatIsNoGameDirectory) {
+  e2e::TemporaryDirectory directory("empty");
+  const e2e::ProcessResult result = e2e::RunProcess({CONFIGTOOL_BINARY, "/M"}, "", directory.Path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.output.find("\r\nNot a game directory in module CONFIG   at address "), std::string::npos)
+      << result.output;
+  EXPECT_EQ(result.output.find("Maintenance complete..."), std::string::npos) << result.output;
+  EXPECT_TRUE(std::filesystem::is_empty(directory.Path())) << "no player.dat, no maint.tmp";
 }
 
 }  // namespace

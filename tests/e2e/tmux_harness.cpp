@@ -1,6 +1,7 @@
 #include "tests/e2e/tmux_harness.h"
 
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -160,6 +161,10 @@ TemporaryDirectory::TemporaryDirectory(std::string_view label) {
 TemporaryDirectory::~TemporaryDirectory() {
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
+}
+
+void TemporaryDirectory::MakeGameDirectory() const {
+  for (const char* name : {"/DATA", "/MAIL"}) ::mkdir((path_ + name).c_str(), 0755);
 }
 
 std::string TemporaryDirectory::Read(std::string_view name) const {

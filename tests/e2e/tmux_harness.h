@@ -74,6 +74,8 @@ class TemporaryDirectory {
   const std::string& Path() const { return path_; }
   // The contents of a file in it ("" where there is none).
   std::string Read(std::string_view name) const;
+  // Sub-directories DATA and MAIL, which make it a game directory.
+  void MakeGameDirectory() const;
 
  private:
   std::string path_;

@@ -37,11 +37,13 @@ int RowHolding(const e2e::Screen& screen, std::string_view text, bool last = fal
 
 TEST(UnattendedInATerminal, InputFromDevNullStillDrawsTheScreen) {
   e2e::TemporaryDirectory directory("unattended");
+  directory.MakeGameDirectory();
   e2e::TmuxTerminal terminal(directory.Path());
   ASSERT_EQ(RunInTerminal(terminal, directory, std::string(CONFIGTOOL_BINARY) + " /M < /dev/null"), "0\n");
 
   // The model of the same run, in a game directory of its own.
   e2e::TemporaryDirectory model_directory("unattended-model");
+  model_directory.MakeGameDirectory();
   platform::VirtualConsoleDevice device;
   platform::Console console(device);
   platform::FileServices files(platform::RealSystemCalls(), model_directory.Path());
@@ -60,6 +62,7 @@ TEST(UnattendedInATerminal, InputFromDevNullStillDrawsTheScreen) {
 // the run had come to, as standard output shows it there.
 TEST(UnattendedInATerminal, FatalErrorWithInputFromDevNullIsShownAndAwaitsNoKey) {
   e2e::TemporaryDirectory directory("unattended-fatal");
+  directory.MakeGameDirectory();
   ASSERT_EQ(mkdir((directory.Path() + "/player.dat").c_str(), 0755), 0);
   e2e::TmuxTerminal terminal(directory.Path());
   EXPECT_EQ(RunInTerminal(terminal, directory, std::string(CONFIGTOOL_BINARY) + " /M < /dev/null"), "1\n");
@@ -74,6 +77,7 @@ TEST(UnattendedInATerminal, FatalErrorWithInputFromDevNullIsShownAndAwaitsNoKey)
 // neither stops to take the terminal's modes nor draws over the shell.
 TEST(UnattendedInATerminal, BackgroundJobWritesLinesAndDoesNotStop) {
   e2e::TemporaryDirectory directory("unattended-background");
+  directory.MakeGameDirectory();
   e2e::TmuxTerminal terminal(directory.Path());
   terminal.RunCommand(std::string(CONFIGTOOL_BINARY) + " /M < /dev/null & wait $!; echo $? > status");
   ASSERT_TRUE(terminal.WaitUntil([&](const e2e::Screen&) { return !directory.Read("status").empty(); }))
@@ -89,6 +93,7 @@ TEST(UnattendedInATerminal, BackgroundJobWritesLinesAndDoesNotStop) {
 
 TEST(UnattendedInATerminal, SmallTerminalShowsTheTextsAsLines) {
   e2e::TemporaryDirectory directory("unattended-small");
+  directory.MakeGameDirectory();
   e2e::TmuxTerminal terminal(directory.Path(), 60, 20);
   ASSERT_EQ(RunInTerminal(terminal, directory, CONFIGTOOL_BINARY " /M"), "0\n");
   const e2e::Screen shown = terminal.Capture();

@@ -3,6 +3,7 @@
 // UTF-8 stored in code page 437, and the bytes of node<N>.cfg.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "app/main_screen.h"
 #include "platform/file_services.h"
 #include "platform/keys.h"
+#include "platform/system_calls.h"
 #include "platform/virtual_console_device.h"
 #include "tests/e2e/tmux_harness.h"
 
@@ -33,6 +35,7 @@ const std::vector<Entry> kEntries = {
 
 TEST(NodeSetupInTmux, WholeDialogueOnTheTerminalAndInTheFile) {
   e2e::TemporaryDirectory directory("nodesetup");
+  std::filesystem::create_directory(directory.Path() + "/DATA");  // a game directory
   e2e::TmuxTerminal terminal(directory.Path());
   std::ofstream(directory.Path() + "/run.sh") << CONFIGTOOL_BINARY << "\necho $? > status\n";
   terminal.RunCommand("bash run.sh");
@@ -41,7 +44,7 @@ TEST(NodeSetupInTmux, WholeDialogueOnTheTerminalAndInTheFile) {
   // answer typed and not yet ended with Enter.
   platform::VirtualConsoleDevice device;
   platform::Console console(device);
-  platform::FileServices files;
+  platform::FileServices files(platform::RealSystemCalls(), directory.Path());  // the game directory, as the binary has it
   app::Program program{console, files};
   app::DrawMainScreen(program);
   ASSERT_EQ(terminal.WaitForModel(console.Screen()), "") << "the main screen";
@@ -76,12 +79,13 @@ TEST(NodeSetupInTmux, WholeDialogueOnTheTerminalAndInTheFile) {
 // pasted into an answer: text the answer refuses, never those keys.
 TEST(NodeSetupInTmux, PastedPicturesOfControlCodesAreRefusedNotKeys) {
   e2e::TemporaryDirectory directory("pastedglyphs");
+  directory.MakeGameDirectory();
   e2e::TmuxTerminal terminal(directory.Path());
   terminal.RunCommand(CONFIGTOOL_BINARY);
 
   platform::VirtualConsoleDevice device;
   platform::Console console(device);
-  platform::FileServices files;
+  platform::FileServices files(platform::RealSystemCalls(), directory.Path());  // the game directory, as the binary has it
   app::Program program{console, files};
   app::DrawMainScreen(program);
   ASSERT_EQ(terminal.WaitForModel(console.Screen()), "") << "the main screen";

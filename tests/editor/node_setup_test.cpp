@@ -42,13 +42,15 @@ constexpr std::uint8_t kShadow = 0x10;  // 0 on 1
 constexpr std::uint8_t kPrompt = 0x1B;  // 11 on 1
 constexpr std::uint8_t kBright = 0x1F;  // 15 on 1
 
-// A fresh game directory for each test, removed after it.
+// A fresh game directory for each test (DATA and MAIL in it), removed after it.
 class GameDirectory {
  public:
   GameDirectory() {
     std::string pattern = (fs::temp_directory_path() / "nodesetup-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
+    fs::create_directory(path_ / "DATA");
+    fs::create_directory(path_ / "MAIL");
   }
   ~GameDirectory() {
     std::error_code ignored;
@@ -65,7 +67,8 @@ class GameDirectory {
   }
   std::set<std::string> Names() const {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_)) names.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(path_))
+      if (!entry.is_directory()) names.insert(entry.path().filename().string());
     return names;
   }
 
@@ -298,12 +301,12 @@ TEST_F(NodeSetupDialog, ExistingFileOfOtherCaseIsTheOneReplaced) {
 // file stays as it was and nothing is left beside it.
 class NodeConfigNotWritable : public NodeSetupDialog {
  protected:
-  void ExpectFatalReport(const std::string& message) {
+  void ExpectFatalReport(const std::string& message, int status = 1) {
     device.Type(kEnter);  // Setup BBS Nodes
     TypeText("3");
     TypeAnswers(kAnswers);
     device.TypeAt(10, "x");  // after the wait: the key the report waits for
-    EXPECT_EQ(app::RunConfigTool("", console, files), 1);
+    EXPECT_EQ(app::RunConfigTool("", console, files), status);
     const std::string report = message + " in module CONFIG   at address ";
     int report_row = 0;
     for (int row = 1; row <= platform::kScreenRows; ++row)
@@ -325,7 +328,7 @@ TEST_F(NodeConfigNotWritable, HeldByANodeIsPermissionDenied) {
   lock.l_type = F_RDLCK;
   lock.l_whence = SEEK_SET;
   ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
-  ExpectFatalReport("Permission denied");
+  ExpectFatalReport("Permission denied", 75);  // nothing changed: cron may try again
   ::close(fd);
 }
 
@@ -375,6 +378,24 @@ TEST_F(NodeSetupFromTheMenu, EnterDuringTheWaitCutsItShortAndStartsTheSetupAgain
   EXPECT_EQ(directory.Read("node4.cfg"), "D:\\DOOR.SYS\r\nOther\r\nAnn\r\nLee\r\n");
   // The first wait ended at the key; the second ran its full two seconds.
   EXPECT_NEAR(device.Elapsed(), 0.5 + 36 / 18.2, 1e-6);
+}
+
+// A folder without DATA and MAIL is no game directory: the setup is refused
+// before its panel is drawn, and no node<N>.cfg appears there.
+TEST_F(NodeSetupDialog, RefusedOutsideAGameDirectory) {
+  fs::remove(directory.Path() / "DATA");
+  fs::remove(directory.Path() / "MAIL");
+  device.Type(kEnter);  // Setup BBS Nodes
+  TypeText("3");
+  TypeAnswers(kAnswers);
+  device.TypeAt(10, "x");
+  EXPECT_EQ(app::RunConfigTool("", console, files), 1);
+  bool reported = false;
+  for (int row = 1; row <= platform::kScreenRows; ++row)
+    reported |= RowText(console.Screen(), row).rfind("Not a game directory in module CONFIG   at address ", 0) == 0;
+  EXPECT_TRUE(reported);
+  EXPECT_EQ(RowText(console.Screen(), 6).find("Install which Node?:"), std::string::npos) << "no dialogue began";
+  EXPECT_EQ(directory.Names(), std::set<std::string>{});
 }
 
 }  // namespace

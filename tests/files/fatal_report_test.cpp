@@ -147,5 +147,51 @@ TEST_F(FatalReport, AllFilesAreClosedAndUnfinishedOutputDiscarded) {
   other.Open("player.dat", 1, FileMode::kRecord, Sharing::kExclusive, 123);  // the lock is gone
 }
 
+// The exit status tells cron whether trying again later is right: only a
+// file held by a game node (the sharing violation) with nothing changed.
+struct StatusCase {
+  const char* name;
+  int dos_error;
+  const char* already_done;
+  int status;
+};
+
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
+
+class ExitStatus : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(ExitStatus, SeventyFiveOnlyForAHeldFileBeforeAnyChange) {
+  platform::FatalError error("Permission denied", GetParam().dos_error);
+  error.SetAlreadyDone(GetParam().already_done);
+  EXPECT_EQ(platform::ExitStatusFor(error), GetParam().status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExitStatus,
+    ::testing::Values(StatusCase{"HeldByANode", platform::dos_error::kSharingViolation, "", 75},
+                      StatusCase{"HeldAfterTheCommit", platform::dos_error::kSharingViolation,
+                                 "player.dat was maintained", 1},
+                      StatusCase{"WriteProtected", platform::dos_error::kWriteProtected, "", 1},
+                      StatusCase{"NoDosError", 0, "", 1}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(ReportBytes, WhatWasAlreadyDoneFollowsOnALineOfItsOwn) {
+  platform::FatalError error = ErrorIn("CONFIG", "Permission denied");
+  const std::string plain = platform::FatalReportText(error);
+  error.SetAlreadyDone("player.dat was maintained; not deleted: MAIL\\m2.dat");
+  EXPECT_EQ(platform::FatalReportText(error), plain + "player.dat was maintained; not deleted: MAIL\\m2.dat\r\n");
+}
+
+TEST_F(FatalReport, InteractiveItShowsWhatWasAlreadyDoneUnderTheReport) {
+  device.SetInteractive(true);
+  device.TypeAt(1.0, "y");
+  platform::FatalError error = ErrorIn("CONFIG", "Disk full");
+  error.SetAlreadyDone("player.dat was maintained");
+  EXPECT_EQ(Report(error), 1);
+  EXPECT_EQ(test_support::RowText(console.Screen(), 2, 1, 9), "Disk full");
+  EXPECT_EQ(test_support::RowText(console.Screen(), 3, 1, 25), "player.dat was maintained");
+  EXPECT_EQ(test_support::RowText(console.Screen(), 5, 1, 31), "Hit any key to return to system");
+}
+
 }  // namespace
 }  // namespace files_test

@@ -1,6 +1,7 @@
-// The failures a sysop meets on a real game directory: a missing DATA or
-// MAIL, read-only files. Each ends the run with its message and status 1,
-// and leaves the game files as the step before it left them.
+// The failures a sysop meets on a real game directory: a folder that is no
+// game directory, a missing DATA or MAIL, read-only files. Each ends the run
+// with its message and status 1. The maintenance changes nothing at all; the
+// reset refuses them before its first step.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -23,7 +24,6 @@ namespace scan = platform::scan;
 enum class Action { kMenuMaintenance, kUnattendedMaintenance, kReset };
 
 const std::vector<game_test::Player> kPlayers = {{1, 0}, {2, 6}, {3, 2}};
-const std::string kNewPlayers = game_test::Bytes({{1, 1}, {3, 3}});  // from the menu: 2 removed
 const std::string kNewUnattended = game_test::Bytes({{1, 1}, {2, 7}, {3, 3}});
 
 void MakeReadOnly(const fs::path& path) { ::chmod(path.c_str(), 0444); }
@@ -40,6 +40,16 @@ struct FailureCase {
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 std::string Players(const GameDirectory& dir) { return game_test::ReadFile(dir / "player.dat"); }
+
+void RemoveDataAndMail(const GameDirectory& dir) {
+  fs::remove_all(dir / "DATA");
+  fs::remove_all(dir / "MAIL");
+}
+
+void ExpectOnlyThePlayerFile(const GameDirectory& dir) {
+  EXPECT_EQ(game_test::Entries(dir.Root()), std::set<std::string>{"player.dat"});
+  EXPECT_EQ(Players(dir), game_test::Bytes(kPlayers));
+}
 
 const FailureCase kCases[] = {
     {"ReadOnlyPlayerFileIsRefusedFromTheMenu", Action::kMenuMaintenance,
@@ -74,46 +84,77 @@ const FailureCase kCases[] = {
     {"MissingMailDoesNotMatterUnattended", Action::kUnattendedMaintenance,
      [](const GameDirectory& dir) { fs::remove_all(dir / "MAIL"); }, nullptr,
      [](const GameDirectory& dir) { EXPECT_EQ(Players(dir), kNewUnattended); }},
-    {"MissingDataStopsTheMenuPassAfterTheNewPlayerFile", Action::kMenuMaintenance,
+    // DATA (for dh.dat) is looked for before anything changes.
+    {"MissingDataChangesNothingFromTheMenu", Action::kMenuMaintenance,
      [](const GameDirectory& dir) { fs::remove_all(dir / "DATA"); }, "Path not found",
      [](const GameDirectory& dir) {
-       EXPECT_EQ(Players(dir), kNewPlayers);
-       EXPECT_EQ(dir.Mail(), (std::set<std::string>{"m1.dat", "m3.dat"}));
+       EXPECT_EQ(Players(dir), game_test::Bytes(kPlayers));
+       EXPECT_EQ(game_test::Entries(dir.Root()), (std::set<std::string>{"MAIL", "player.dat"}));
+       EXPECT_EQ(dir.Mail().size(), 3u);
      }},
-    {"ReadOnlyMailFileStaysAndThePlayerFileIsNew", Action::kMenuMaintenance,
+    // Every mail file to delete is tested before the new player.dat takes
+    // its place: a read-only one stops the pass with nothing changed.
+    {"ReadOnlyMailFileChangesNothing", Action::kMenuMaintenance,
      [](const GameDirectory& dir) { MakeReadOnly(dir / "MAIL" / "m2.dat"); }, "Path/File access error",
      [](const GameDirectory& dir) {
-       EXPECT_EQ(Players(dir), kNewPlayers);
+       EXPECT_EQ(Players(dir), game_test::Bytes(kPlayers));
+       EXPECT_EQ(game_test::Entries(dir.Root()), (std::set<std::string>{"DATA", "MAIL", "player.dat"}));
        EXPECT_EQ(dir.Mail().size(), 3u);
-       EXPECT_TRUE(fs::exists(dir / "DATA" / "dh.dat"));
+       EXPECT_EQ(game_test::ReadFile(dir / "DATA" / "dh.dat"), "history");
      },
      "MAIL"},
+    {"ReadOnlyDhChangesNothing", Action::kMenuMaintenance,
+     [](const GameDirectory& dir) { MakeReadOnly(dir / "DATA" / "dh.dat"); }, "Path/File access error",
+     [](const GameDirectory& dir) {
+       EXPECT_EQ(Players(dir), game_test::Bytes(kPlayers));
+       EXPECT_EQ(game_test::Entries(dir.Root()), (std::set<std::string>{"DATA", "MAIL", "player.dat"}));
+       EXPECT_EQ(dir.Mail().size(), 3u);
+     },
+     "DATA"},
     {"ResetWithReadOnlyPlayerFileChangesNothing", Action::kReset,
      [](const GameDirectory& dir) { MakeReadOnly(dir / "player.dat"); }, "Path/File access error",
      [](const GameDirectory& dir) {
        EXPECT_EQ(Players(dir), game_test::Bytes(kPlayers));
        EXPECT_EQ(game_test::ReadFile(dir / "DATA" / "umn.dat"), " 42 \r\n");
      }},
-    {"ResetWithoutDataStopsAfterThePlayerFile", Action::kReset,
+    // DATA, MAIL and every file the reset deletes are looked at before its first step.
+    {"ResetWithoutDataChangesNothing", Action::kReset,
      [](const GameDirectory& dir) { fs::remove_all(dir / "DATA"); }, "Path not found",
      [](const GameDirectory& dir) {
-       EXPECT_FALSE(fs::exists(dir / "player.dat"));
+       EXPECT_EQ(Players(dir), game_test::Bytes(kPlayers));
        EXPECT_EQ(dir.Mail().size(), 3u);
      }},
-    {"ResetWithoutMailStopsAfterUmn", Action::kReset,
+    {"ResetWithoutMailChangesNothing", Action::kReset,
      [](const GameDirectory& dir) { fs::remove_all(dir / "MAIL"); }, "Path not found",
      [](const GameDirectory& dir) {
-       EXPECT_EQ(game_test::ReadFile(dir / "DATA" / "umn.dat"), " 1 \r\n");
+       EXPECT_EQ(Players(dir), game_test::Bytes(kPlayers));
+       EXPECT_EQ(game_test::ReadFile(dir / "DATA" / "umn.dat"), " 42 \r\n");
        EXPECT_TRUE(fs::exists(dir / "DATA" / "dh.dat"));
      }},
-    // Every match is tested before the first is deleted.
-    {"ResetWithAReadOnlyMailFileDeletesNoMail", Action::kReset,
+    {"ResetWithAReadOnlyMailFileChangesNothing", Action::kReset,
      [](const GameDirectory& dir) { MakeReadOnly(dir / "MAIL" / "m3.dat"); }, "Path/File access error",
      [](const GameDirectory& dir) {
-       EXPECT_EQ(dir.Mail(), (std::set<std::string>{"m1.dat", "m2.dat", "m3.dat", "temp.dat"}));
+       EXPECT_EQ(Players(dir), game_test::Bytes(kPlayers));
+       EXPECT_EQ(game_test::ReadFile(dir / "DATA" / "umn.dat"), " 42 \r\n");
+       EXPECT_EQ(dir.Mail(), (std::set<std::string>{"m1.dat", "m2.dat", "m3.dat"}));
        EXPECT_TRUE(fs::exists(dir / "DATA" / "dh.dat"));
      },
      "MAIL"},
+    {"ResetWithAReadOnlyDhChangesNothing", Action::kReset,
+     [](const GameDirectory& dir) { MakeReadOnly(dir / "DATA" / "dh.dat"); }, "Path/File access error",
+     [](const GameDirectory& dir) {
+       EXPECT_EQ(Players(dir), game_test::Bytes(kPlayers));
+       EXPECT_EQ(game_test::ReadFile(dir / "DATA" / "umn.dat"), " 42 \r\n");
+       EXPECT_EQ(dir.Mail().size(), 3u);
+     },
+     "DATA"},
+    // Neither DATA nor MAIL: no game directory, whatever else is there.
+    {"NotAGameDirectoryFromTheMenu", Action::kMenuMaintenance, RemoveDataAndMail, "Not a game directory",
+     ExpectOnlyThePlayerFile},
+    {"NotAGameDirectoryUnattended", Action::kUnattendedMaintenance, RemoveDataAndMail, "Not a game directory",
+     ExpectOnlyThePlayerFile},
+    {"NotAGameDirectoryForTheReset", Action::kReset, RemoveDataAndMail, "Not a game directory",
+     ExpectOnlyThePlayerFile},
 };
 
 class Failures : public ::testing::TestWithParam<FailureCase> {

@@ -1,10 +1,14 @@
 // Every file operation of the maintenance pass and of the reset failed in
-// turn: each failure ends the run with its fatal message and status 1, and
-// leaves player.dat byte for byte the old or the new one (never partial,
-// never missing), and mail deleted only once the new player.dat is in place.
+// turn. Each failure ends the run with its fatal message and status 1 (75
+// where a game node holds a file and nothing changed). A maintenance pass is
+// all or nothing: a failure before the new player.dat is in place leaves every
+// file of the game byte for byte as it was (and no maint.tmp); one after it
+// says so in the report, and leaves the new player.dat with only the files
+// the report names not yet deleted.
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <map>
 #include <optional>
 
 #include "app/config_tool.h"
@@ -45,6 +49,7 @@ Failure RealisticFailure(SystemCall kind) {
     case SystemCall::kUnlink: return {EACCES, "Path/File access error", false};
     case SystemCall::kLock: return {EAGAIN, "Permission denied", false};  // a game node holds the file
     case SystemCall::kListDirectory: return {EIO, "Device I/O error", true};
+    case SystemCall::kFileSystemStatus: return {EIO, "Device I/O error", false};
     default: return {EIO, nullptr, true};
   }
 }
@@ -63,6 +68,7 @@ std::string KindName(SystemCall kind) {
     case SystemCall::kUnlink: return "unlink";
     case SystemCall::kLock: return "lock";
     case SystemCall::kListDirectory: return "list directory";
+    case SystemCall::kFileSystemStatus: return "statvfs";
     default: return "call kind " + std::to_string(static_cast<int>(kind));
   }
 }
@@ -79,10 +85,11 @@ struct Outcome {
 
 enum class Action { kMenuMaintenance, kUnattendedMaintenance, kReset };
 
-void LayOutGame(const game_test::GameDirectory& dir) {
+// The reset must leave maint.tmp alone; the maintenance starts without one.
+void LayOutGame(const game_test::GameDirectory& dir, Action action) {
   dir.WritePlayers(kPlayers);
   for (const auto& p : kPlayers) dir.WriteMail(p.mail_file_no);
-  game_test::WriteFile(dir / "maint.tmp", "stale");
+  if (action == Action::kReset) game_test::WriteFile(dir / "maint.tmp", "stale");
   game_test::WriteFile(dir / "DATA" / "dh.dat", "history");
   game_test::WriteFile(dir / "DATA" / "umn.dat", " 42 \r\n");
 }
@@ -115,70 +122,119 @@ Outcome RunFailing(Action action, std::optional<SystemCall> kind, int k) {
   return {status, kind && calls.Calls(*kind) >= k, device.EchoLog()};
 }
 
-// The new files, from a run without failures in a directory of its own.
-struct Reference {
-  std::string player_dat;
-  std::set<std::string> mail;
-};
+using Tree = std::map<std::string, std::string>;
 
-Reference CleanRun(Action action) {
+// The tree after a run without failures, in a directory of its own.
+Tree CleanRun(Action action) {
   game_test::GameDirectory dir;
-  LayOutGame(dir);
+  LayOutGame(dir, action);
   const Outcome outcome = RunFailing(action, std::nullopt, 0);
   EXPECT_EQ(outcome.status, 0);
-  return {game_test::fs::exists(dir / "player.dat") ? game_test::ReadFile(dir / "player.dat") : "", dir.Mail()};
+  return game_test::Snapshot(dir.Root());
 }
 
-// Fails each call of the chosen kinds in turn, one run each; returns how
-// many runs met their failure.
-int FailEachCallInTurn(Action action, const std::vector<SystemCall>& kinds) {
-  const Reference fresh = CleanRun(action);
-  const std::string old_players = game_test::Bytes(kPlayers);
-  EXPECT_NE(fresh.player_dat, old_players);
-  int failures_seen = 0;
+// The report's line after a failure that came once the new player.dat was in
+// place: "player.dat was maintained", then the files not deleted. Empty
+// where the report has no such line.
+std::string MaintainedLine(const std::string& echo) {
+  const std::size_t start = echo.find("player.dat was maintained");
+  if (start == std::string::npos) return "";
+  return echo.substr(start, echo.find_first_of("\r\n", start) - start);
+}
+
+// The files the line names as not deleted, as paths in the tree ("MAIL/m2.dat").
+std::set<std::string> NotDeleted(const std::string& line) {
+  std::set<std::string> names;
+  const std::string lead = "; not deleted: ";
+  const std::size_t start = line.find(lead);
+  if (start == std::string::npos) return names;
+  std::string rest = line.substr(start + lead.size());
+  for (std::size_t from = 0; from <= rest.size();) {
+    std::size_t end = rest.find(", ", from);
+    if (end == std::string::npos) end = rest.size();
+    std::string name = rest.substr(from, end - from);
+    for (char& c : name)
+      if (c == '\\') c = '/';
+    names.insert(name);
+    from = end + 2;
+  }
+  return names;
+}
+
+// Counts of the failures met, by where they left the game.
+struct Seen {
+  int failures = 0;
+  int before_the_commit = 0;
+  int after_the_commit = 0;
+  int absorbed = 0;
+};
+
+// Fails each call of the chosen kinds in turn, one run each.
+Seen FailEachCallInTurn(Action action, const std::vector<SystemCall>& kinds) {
+  const Tree fresh = CleanRun(action);
+  Tree start;
+  {
+    game_test::GameDirectory dir;
+    LayOutGame(dir, action);
+    start = game_test::Snapshot(dir.Root());
+  }
+  EXPECT_NE(fresh, start);
+  Seen seen;
   for (const SystemCall kind : kinds) {
     const Failure failure = RealisticFailure(kind);
     for (int k = 1;; ++k) {
       game_test::GameDirectory dir;
-      LayOutGame(dir);
+      LayOutGame(dir, action);
       const Outcome outcome = RunFailing(action, kind, k);
       if (!outcome.failed_call_reached) break;  // the run makes fewer calls of this kind
       SCOPED_TRACE(KindName(kind) + " call " + std::to_string(k) + " fails");
-      ++failures_seen;
+      ++seen.failures;
+      const Tree after = game_test::Snapshot(dir.Root());
       if (outcome.status == 0) {
+        ++seen.absorbed;
         EXPECT_TRUE(failure.may_be_absorbed) << "a failure reported as success";
-      } else {
-        EXPECT_EQ(outcome.status, 1);
-        const std::string report = failure.message ? "\n" + std::string(failure.message) + " in module " : " in module ";
-        EXPECT_NE(outcome.echo.find(report), std::string::npos) << outcome.echo;
-      }
-
-      const bool player_dat_exists = game_test::fs::exists(dir / "player.dat");
-      const std::string players = player_dat_exists ? game_test::ReadFile(dir / "player.dat") : "";
-      if (outcome.status == 0) {
-        EXPECT_EQ(players, fresh.player_dat);
-        EXPECT_EQ(dir.Mail(), fresh.mail);
-      }
-      if (action == Action::kReset) {
-        // The reset's first step writes player.dat empty and deletes it; umn.dat
-        // is whole, old or new.
-        EXPECT_TRUE(!player_dat_exists || players == old_players || players.empty()) << players.size() << " bytes";
-        const std::string umn = game_test::ReadFile(dir / "DATA" / "umn.dat");
-        EXPECT_TRUE(umn == " 42 \r\n" || umn == " 1 \r\n") << umn;
-        EXPECT_EQ(game_test::ReadFile(dir / "maint.tmp"), "stale");
+        EXPECT_EQ(after, fresh);
         continue;
       }
-      EXPECT_TRUE(player_dat_exists) << "player.dat must never be missing";
-      if (!player_dat_exists) continue;
-      EXPECT_TRUE(players == old_players || players == fresh.player_dat) << players.size() << " bytes";
-      if (players == old_players) {
-        EXPECT_EQ(dir.Mail().size(), kPlayers.size()) << "no mail deleted while the old player.dat stands";
+      const std::string report = failure.message ? "\n" + std::string(failure.message) + " in module " : " in module ";
+      EXPECT_NE(outcome.echo.find(report), std::string::npos) << outcome.echo;
+      const std::string maintained = MaintainedLine(outcome.echo);
+
+      if (action == Action::kReset) {
+        // The reset refuses what it can before its first step; a failure
+        // after that leaves each file whole, old or new.
+        EXPECT_EQ(outcome.status, failure.error_number == EAGAIN ? 75 : 1);
+        EXPECT_EQ(maintained, "");
+        const bool player_dat_exists = after.count("player.dat") > 0;
+        EXPECT_TRUE(!player_dat_exists || after.at("player.dat") == start.at("player.dat"));
+        const std::string umn = after.at("DATA/umn.dat");
+        EXPECT_TRUE(umn == " 42 \r\n" || umn == " 1 \r\n") << umn;
+        EXPECT_EQ(after.at("maint.tmp"), "stale");
+        if (after == start) ++seen.before_the_commit;
+        continue;
       }
-      const std::set<std::string> mail = dir.Mail();
-      for (const std::string& kept : fresh.mail) EXPECT_TRUE(mail.count(kept)) << "mail of a kept player: " << kept;
+
+      if (maintained.empty()) {
+        // Before the commit: nothing changed, no maint.tmp, status 75 where
+        // the failure is a lock held by someone else.
+        ++seen.before_the_commit;
+        EXPECT_EQ(outcome.status, failure.error_number == EAGAIN ? 75 : 1);
+        EXPECT_EQ(after, start) << "a failure before the commit changed the game";
+        continue;
+      }
+      // After the commit: the new player.dat, and only the files the report
+      // names are still there as they were.
+      ++seen.after_the_commit;
+      EXPECT_EQ(outcome.status, 1) << "trying again would age every player twice";
+      Tree expected = fresh;
+      for (const std::string& name : NotDeleted(maintained)) {
+        EXPECT_TRUE(start.count(name)) << maintained;
+        if (start.count(name)) expected[name] = start.at(name);
+      }
+      EXPECT_EQ(after, expected) << maintained;
     }
   }
-  return failures_seen;
+  return seen;
 }
 
 std::vector<SystemCall> AllKindsBut(std::optional<SystemCall> left_out) {
@@ -196,16 +252,24 @@ void PrintTo(Action action, std::ostream* os) {
 
 class EveryCallFails : public ::testing::TestWithParam<Action> {};
 
-TEST_P(EveryCallFails, FatalMessageStatusOneAndNoHalfState) {
+TEST_P(EveryCallFails, FatalMessageStatusAndNoHalfState) {
   // The reset's failed stat calls have a test of their own below.
   const auto left_out = GetParam() == Action::kReset ? std::optional(SystemCall::kPathStatus) : std::nullopt;
-  EXPECT_GT(FailEachCallInTurn(GetParam(), AllKindsBut(left_out)), 20) << "the runs must reach the file operations";
+  const Seen seen = FailEachCallInTurn(GetParam(), AllKindsBut(left_out));
+  EXPECT_GT(seen.failures, 20) << "the runs must reach the file operations";
+  if (GetParam() != Action::kReset) {
+    EXPECT_GT(seen.before_the_commit, 15);
+  }
+  if (GetParam() == Action::kMenuMaintenance) {
+    EXPECT_GT(seen.after_the_commit, 3) << "the mail and dh.dat deletes come after the commit";
+  }
 }
 
 // A match of the pattern delete whose stat fails is a failure, not a file
 // passed over: otherwise the reset would end with status 0 and mail in MAIL.
 TEST(ResetFaults, FailedStatDuringTheMailDeleteIsNoSuccess) {
-  EXPECT_GT(FailEachCallInTurn(Action::kReset, {SystemCall::kPathStatus}), 5);
+  const Seen seen = FailEachCallInTurn(Action::kReset, {SystemCall::kPathStatus});
+  EXPECT_GT(seen.failures, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, EveryCallFails,

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -74,6 +75,18 @@ inline std::set<std::string> Entries(const fs::path& dir) {
   std::set<std::string> names;
   for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
   return names;
+}
+
+// Every entry under `root` (hidden ones too), by its path relative to root:
+// a file's bytes, "<directory>" for a directory. Two equal snapshots mean
+// that nothing in the tree was created, deleted or changed.
+inline std::map<std::string, std::string> Snapshot(const fs::path& root) {
+  std::map<std::string, std::string> entries;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    const std::string name = fs::relative(e.path(), root).generic_string();
+    entries[name] = e.is_directory() ? "<directory>" : ReadFile(e.path());
+  }
+  return entries;
 }
 
 // The test process works in the game directory while the test runs, as

@@ -159,6 +159,21 @@ TEST_F(Pass, UpperCaseNamesAreTheGamesFiles) {
   EXPECT_EQ(game_test::Entries(dir / "Mail"), std::set<std::string>{"M1.DAT"});
 }
 
+// A removed player's mail is found whatever its spelling, and only his:
+// a name that merely looks alike (m07.dat) or a sub-directory stays.
+TEST_F(Pass, MailOfRemovedPlayersWhateverItsSpelling) {
+  dir.WritePlayers({{2, 6}, {3, 6}, {4, 6}, {-3, 6}, {7, 6}, {1, 0}});
+  dir.WriteMail(2);
+  dir.WriteMail(3, "M3.DAT");
+  dir.WriteMail(-3, "m-3.DAT");
+  dir.WriteMail(7, "m07.dat");
+  dir.WriteMail(1, "M1.DAT");
+  game_test::fs::create_directory(dir / "MAIL" / "m4.dat");
+  Run(kMenu);
+  EXPECT_EQ(game_test::ReadFile(dir / "player.dat"), ExpectedBytes({{{1, 0}, 1}}));
+  EXPECT_EQ(dir.Mail(), (std::set<std::string>{"M1.DAT", "m07.dat", "m4.dat"}));
+}
+
 // Record numbers and the count go past the 16-bit range without losing a
 // record: the pass keeps all 40,000, each aged and in its order.
 TEST_F(Pass, FilesOf32767RecordsAndMoreLoseNoRecord) {

@@ -1,7 +1,12 @@
 // Locks between ConfigTool and game nodes, each in its own process: a node
 // that holds a game file stops maintenance and reset before they change
-// anything, and a node that starts while the pass runs is refused.
+// anything (exit status 75: try again later), a node that starts while the
+// pass runs is refused, and one that takes a mail file in the instant after
+// the new player.dat is in place is reported as such.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <optional>
 
 #include "app/config_tool.h"
 #include "app/daily_maintenance.h"
@@ -30,10 +35,10 @@ class NodeLocks : public ::testing::Test {
   }
   // ConfigTool with the given tail and keys; the report's key comes late, and
   // on success the same keys quit the menu.
-  int Run(const char* tail, std::initializer_list<platform::Key> keys) {
+  int Run(const char* tail, const std::vector<platform::Key>& keys) {
     platform::VirtualConsoleDevice device;
     platform::Console console(device);
-    device.Type(keys);
+    for (const platform::Key& key : keys) device.Type(key);
     device.TypeAt(1000, ExtendedKey(scan::kUp));
     device.TypeAt(1000, ExtendedKey(scan::kUp));
     device.TypeAt(1000, kEnterKey);
@@ -63,7 +68,7 @@ TEST_P(NodeHoldsPlayerFile, MaintenanceIsRefusedAndNothingChanges) {
     NodeProcess node = Node("player.dat", GetParam());
     ASSERT_EQ(node.Answer(), "locked");
     const int status = *tail ? Run(tail, {}) : Run(tail, {ExtendedKey(scan::kDown), ExtendedKey(scan::kDown), kEnterKey});
-    EXPECT_EQ(status, 1);
+    EXPECT_EQ(status, 75);
     EXPECT_TRUE(Reported("Permission denied")) << echo;
     EXPECT_EQ(game_test::ReadFile(dir / "player.dat"), game_test::Bytes(kPlayers));
     EXPECT_EQ(game_test::Entries(dir.Root()), (std::set<std::string>{"DATA", "MAIL", "player.dat"}));
@@ -82,7 +87,7 @@ TEST_F(NodeLocks, ResetIsRefusedWhileANodeReadsThePlayerFile) { ResetRefused("or
 void NodeLocks::ResetRefused(const char* sharing) {
   NodeProcess node = Node("player.dat", sharing);
   ASSERT_EQ(node.Answer(), "locked");
-  EXPECT_EQ(Run("", {ExtendedKey(scan::kDown), kEnterKey, "Y"}), 1);
+  EXPECT_EQ(Run("", {ExtendedKey(scan::kDown), kEnterKey, "Y"}), 75);
   EXPECT_TRUE(Reported("Permission denied")) << echo;
   EXPECT_EQ(game_test::ReadFile(dir / "player.dat"), game_test::Bytes(kPlayers));
   EXPECT_EQ(game_test::ReadFile(dir / "DATA" / "umn.dat"), " 42 \r\n");
@@ -91,25 +96,106 @@ void NodeLocks::ResetRefused(const char* sharing) {
 
 INSTANTIATE_TEST_SUITE_P(Sharing, NodeHoldsPlayerFile, ::testing::Values("exclusive", "ordinary"));
 
+// A maint.tmp left behind goes by the normal delete, which a node holding it refuses.
 TEST_F(NodeLocks, NodeHoldingMaintTmpStopsThePassBeforePlayerFileChanges) {
-  game_test::WriteFile(dir / "maint.tmp", "");
+  game_test::WriteFile(dir / "maint.tmp", "stale");
   NodeProcess node = Node("maint.tmp", "exclusive");
   ASSERT_EQ(node.Answer(), "locked");
-  EXPECT_EQ(Run("/M", {}), 1);
+  EXPECT_EQ(Run("/M", {}), 75);
   EXPECT_TRUE(Reported("Permission denied"));
   EXPECT_EQ(game_test::ReadFile(dir / "player.dat"), game_test::Bytes(kPlayers));
+  EXPECT_EQ(game_test::ReadFile(dir / "maint.tmp"), "stale");
 }
 
-// The removed players' mail goes only once the new player.dat is in place, so
-// a mail file a node holds stops the run after the new player file is in
-// place: the records are consistent, the held mail file stays.
-TEST_F(NodeLocks, NodeHoldingAMailFileStopsTheMailDeletesOnly) {
-  NodeProcess node = Node("MAIL/m2.dat", "exclusive");
-  ASSERT_EQ(node.Answer(), "locked");
-  EXPECT_EQ(Run("", {ExtendedKey(scan::kDown), ExtendedKey(scan::kDown), kEnterKey}), 1);
-  EXPECT_TRUE(Reported("Permission denied"));
+// A file that a later step deletes or rewrites, held by a node or read-only:
+// the run stops before its first change, the whole game as it was.
+struct HeldCase {
+  const char* name;
+  const char* tail;
+  std::vector<platform::Key> keys;
+  const char* file;     // in the game directory
+  const char* sharing;  // the node's; nullptr: the file is read-only instead
+  int status;
+  const char* message;
+};
+
+void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<platform::Key> kMenuMaintenance = {ExtendedKey(scan::kDown), ExtendedKey(scan::kDown), kEnterKey};
+const std::vector<platform::Key> kReset = {ExtendedKey(scan::kDown), kEnterKey, "Y"};
+
+const HeldCase kHeldCases[] = {
+    {"MailOfARemovedPlayerHeld", "", kMenuMaintenance, "MAIL/m2.dat", "exclusive", 75, "Permission denied"},
+    {"MailOfARemovedPlayerRead", "", kMenuMaintenance, "MAIL/m2.dat", "ordinary", 75, "Permission denied"},
+    {"MailOfARemovedPlayerReadOnly", "", kMenuMaintenance, "MAIL/m2.dat", nullptr, 1, "Path/File access error"},
+    {"DhHeld", "", kMenuMaintenance, "DATA/dh.dat", "ordinary", 75, "Permission denied"},
+    {"MailHeldAtAReset", "", kReset, "MAIL/m3.dat", "ordinary", 75, "Permission denied"},
+    {"DhHeldAtAReset", "", kReset, "DATA/dh.dat", "exclusive", 75, "Permission denied"},
+    {"UmnHeldAtAReset", "", kReset, "DATA/umn.dat", "ordinary", 75, "Permission denied"},
+};
+
+class FileOfALaterStep : public NodeLocks, public ::testing::WithParamInterface<HeldCase> {};
+
+TEST_P(FileOfALaterStep, StopsTheRunBeforeAnythingChanges) {
+  const HeldCase& c = GetParam();
+  game_test::WriteFile(dir / "DATA" / "dh.dat", "history");
+  std::optional<NodeProcess> node;
+  if (c.sharing) {
+    node.emplace(NODE_STANDIN, (dir / c.file).string(), c.sharing);
+    ASSERT_EQ(node->Answer(), "locked");
+  } else {
+    ::chmod((dir / c.file).c_str(), 0444);
+  }
+  const auto before = game_test::Snapshot(dir.Root());
+  EXPECT_EQ(Run(c.tail, c.keys), c.status);
+  EXPECT_TRUE(Reported(c.message)) << echo;
+  EXPECT_EQ(echo.find("player.dat was maintained"), std::string::npos);
+  EXPECT_EQ(game_test::Snapshot(dir.Root()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FileOfALaterStep, ::testing::ValuesIn(kHeldCases),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// The real system calls, with a node taking a mail file in the instant the
+// new player.dat gets its name, after the pass has tested every mail file.
+class NodeTakesMailAtTheCommit : public platform::PosixSystemCalls {
+ public:
+  explicit NodeTakesMailAtTheCommit(const game_test::GameDirectory& dir) : dir_(dir) {}
+  int RenameAt(int old_directory_fd, const std::string& old_name, int new_directory_fd,
+               const std::string& new_name) override {
+    const int result = PosixSystemCalls::RenameAt(old_directory_fd, old_name, new_directory_fd, new_name);
+    if (result == 0 && new_name == "player.dat")
+      node_.emplace(NODE_STANDIN, (dir_ / "MAIL" / "m2.dat").string(), "exclusive");
+    return result;
+  }
+  std::optional<NodeProcess> node_;
+
+ private:
+  const game_test::GameDirectory& dir_;
+};
+
+TEST_F(NodeLocks, NodeTakingAMailFileAfterTheCommitIsReportedAsSuch) {
+  game_test::WriteFile(dir / "DATA" / "dh.dat", "history");
+  NodeTakesMailAtTheCommit calls(dir);
+  platform::VirtualConsoleDevice device;
+  platform::Console console(device);
+  device.Type({ExtendedKey(scan::kDown), ExtendedKey(scan::kDown), kEnterKey});
+  device.TypeAt(1000, "x");
+  int status = 0;
+  {
+    platform::FileServices files(calls);
+    status = app::RunConfigTool("", console, files);
+  }
+  ASSERT_TRUE(calls.node_.has_value());
+  EXPECT_EQ(calls.node_->Answer(), "locked");
+  EXPECT_EQ(status, 1) << "the players have aged: trying again would age them twice";
+  EXPECT_NE(device.EchoLog().find("\nPermission denied in module CONFIG   at address "), std::string::npos);
+  EXPECT_NE(device.EchoLog().find("\nplayer.dat was maintained; not deleted: MAIL\\m2.dat, DATA\\dh.dat\n"),
+            std::string::npos)
+      << device.EchoLog();
   EXPECT_EQ(game_test::ReadFile(dir / "player.dat"), game_test::Bytes({{1, 1}, {3, 1}, {4, 3}}));
   EXPECT_EQ(dir.Mail().size(), kPlayers.size());
+  EXPECT_EQ(game_test::ReadFile(dir / "DATA" / "dh.dat"), "history");
 }
 
 // The real system calls, with nodes started at the pass's first write into
