@@ -1,10 +1,12 @@
 #include "app/daily_maintenance.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/actions.h"
 #include "app/game_directory_check.h"
+#include "app/player_file_reader.h"
 #include "app/player_record.h"
 #include "app/removed_mail.h"
 #include "app/screen_drawing.h"
@@ -30,6 +32,58 @@ bool AnyRecordKeepsSlots(FileServices& files, int player, std::int64_t count, Pl
     if (StoredPlayerRecord(buffer).KeepsSlots()) return true;
   }
   return false;
+}
+
+// The pass's step for one record, the same whether the pass runs or is
+// foreseen: aged; a removed player told to the observer, the mail number
+// remembered where mail goes, and the slot blanked where slots are kept.
+class RecordStep {
+ public:
+  RecordStep(FileServices& files, const MaintenancePass& pass, bool keep_slots, PassObserver* observer,
+             RemovedMail& mail, PassTotals& totals)
+      : files_(files), pass_(pass), keep_slots_(keep_slots), observer_(observer), mail_(mail), totals_(totals) {}
+
+  // True where the record goes on into the new player.dat.
+  bool Take(std::int64_t number, PlayerRecordBytes& buffer) {
+    StoredPlayerRecord record(buffer);
+    record.AgeOneDay();
+    const PassOutcome outcome = OutcomeOf(record.IdleDays(), pass_.idle_limit, keep_slots_);
+    if (outcome == PassOutcome::kStays) return Kept();
+    if (pass_.deletes_mail) {
+      // A missing MAIL stops the pass at its first removed player.
+      if (!mail_found_) RequireDirectory(files_, "MAIL");
+      mail_found_ = true;
+      mail_.Remember(record.MailFileNo());
+    }
+    if (observer_ != nullptr) observer_->Removed(number, buffer, outcome);
+    if (outcome == PassOutcome::kRemoved) {
+      ++totals_.removed;
+      return false;  // the slot disappears, later records move up
+    }
+    ++totals_.blanked;
+    record.Blank();
+    return Kept();
+  }
+
+ private:
+  bool Kept() {
+    ++totals_.records_after;
+    return true;
+  }
+
+  FileServices& files_;
+  const MaintenancePass& pass_;
+  bool keep_slots_;
+  PassObserver* observer_;
+  RemovedMail& mail_;
+  PassTotals& totals_;
+  bool mail_found_ = false;
+};
+
+// How many mail files Check found to delete.
+std::int64_t MailToDelete(const RemovedMail& mail) {
+  std::vector<std::string> none;
+  return static_cast<std::int64_t>(mail.NotDeleted(0, none));
 }
 
 // DATA\dh.dat tested as its delete will test it; true where it is there.
@@ -96,20 +150,24 @@ void RunFromMenu(Program& program) {
 
 }  // namespace
 
-void RunMaintenancePass(FileServices& files, const MaintenancePass& pass) {
+PassTotals RunMaintenancePass(FileServices& files, const MaintenancePass& pass, PassObserver* observer) {
   RefuseUnlessGameDirectory(files);
   if (pass.deletes_mail) RequireDirectory(files, "DATA");  // for dh.dat, before anything changes
 
+  PassTotals totals;
   const int player = files.FreeFile();
   files.Open("player.dat", player, FileMode::kRecord, Sharing::kExclusive, kPlayerRecordLength);
   // A player.dat that could only be opened for reading would be replaced
   // regardless by the rename at the end: refuse it before anything changes.
   if (!files.Writable(player)) platform::FailWithDosError(platform::dos_error::kAccessDenied);
   const std::int64_t count = RecordCount(files, player);
+  totals.records_before = count;
+  totals.dropped_bytes = files.Length(player) % kPlayerRecordLength;
 
   // One buffer for the scan and the copy: one record in memory at a time.
   PlayerRecordBytes buffer{};
   const bool keep_slots = AnyRecordKeepsSlots(files, player, count, buffer);
+  totals.keep_slots = keep_slots;
 
   // A maint.tmp left by an interrupted pass goes by the normal delete (a node
   // that holds it refuses the pass); the new one is surely this pass's own.
@@ -118,26 +176,14 @@ void RunMaintenancePass(FileServices& files, const MaintenancePass& pass) {
   files.OpenNewRecordFile("maint.tmp", temp, Sharing::kExclusive, kPlayerRecordLength);
 
   RemovedMail mail;
+  RecordStep step(files, pass, keep_slots, observer, mail, totals);
   bool dh_left = false;
   try {
     files.CheckRoom(temp, count * kPlayerRecordLength);
     std::int64_t output = 1;
-    bool mail_found = false;
     for (std::int64_t i = 1; i <= count; ++i) {
       files.GetRecord(player, i, buffer);
-      StoredPlayerRecord record(buffer);
-      record.AgeOneDay();
-      if (record.IdleDays() >= pass.idle_limit) {
-        if (pass.deletes_mail) {
-          // A missing MAIL stops the pass at its first removed player.
-          if (!mail_found) RequireDirectory(files, "MAIL");
-          mail_found = true;
-          mail.Remember(record.MailFileNo());
-        }
-        if (!keep_slots) continue;  // the slot disappears, later records move up
-        record.Blank();
-      }
-      files.PutRecord(temp, output++, buffer);
+      if (step.Take(i, buffer)) files.PutRecord(temp, output++, buffer);
     }
     files.Sync(temp);
     // Every step after the new player.dat takes its place is tried first.
@@ -155,7 +201,9 @@ void RunMaintenancePass(FileServices& files, const MaintenancePass& pass) {
     throw;
   }
 
-  if (!pass.deletes_mail) return;
+  if (!pass.deletes_mail) return totals;
+  totals.mail_deleted = MailToDelete(mail);
+  totals.dh_deleted = dh_left;
   try {
     mail.Delete(files);
     files.ChangeDirectory("DATA");
@@ -168,6 +216,33 @@ void RunMaintenancePass(FileServices& files, const MaintenancePass& pass) {
     failure.SetAlreadyDone(MaintainedButNotDeleted(mail, dh_left));
     throw;
   }
+  return totals;
+}
+
+PassTotals ForeseeMaintenancePass(FileServices& files, const MaintenancePass& pass, PassObserver* observer) {
+  RefuseUnlessGameDirectory(files);
+  if (pass.deletes_mail) RequireDirectory(files, "DATA");
+
+  PassTotals totals;
+  PlayerFileReader reader(files);
+  totals.records_before = reader.Records();
+  totals.dropped_bytes = reader.TrailingBytes();
+  totals.keep_slots = reader.AnyRecordKeepsSlots();
+
+  RemovedMail mail;
+  RecordStep step(files, pass, totals.keep_slots, observer, mail, totals);
+  PlayerRecordBytes buffer{};
+  reader.ForEach([&](std::int64_t number, PlayerFileReader::Record record) {
+    std::copy(record.begin(), record.end(), buffer.begin());
+    step.Take(number, buffer);
+    return true;
+  });
+  if (pass.deletes_mail) {
+    mail.Check(files);
+    totals.mail_deleted = MailToDelete(mail);
+    totals.dh_deleted = CheckDh(files);
+  }
+  return totals;
 }
 
 void DailyMaintenance(Program& program) {

@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
       try {
         files->List(".");
       } catch (const platform::FatalError& error) {
-        const app::cli::CommandFailure failure(game, error.Message(), false);
+        const app::cli::CommandFailure failure(game, error.Message(), app::cli::kExitFailure);
         std::fprintf(stderr, "configtool: %s\n", failure.Text().c_str());
         return app::cli::kExitFailure;
       }

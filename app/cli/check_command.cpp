@@ -10,7 +10,7 @@
 #include "app/cli/json_text.h"
 #include "app/cli/node_files.h"
 #include "app/cli/numbered_names.h"
-#include "app/cli/player_file_reader.h"
+#include "app/player_file_reader.h"
 #include "app/cli/shown_text.h"
 #include "app/player_record.h"
 #include "platform/dos_errors.h"
@@ -80,7 +80,7 @@ class HealthCheck {
 
   // A file that could not be read: held by a node, or another failure.
   void CannotRead(const std::string& file, const platform::FatalError& error) {
-    if (platform::LastDosError() == platform::dos_error::kSharingViolation) {
+    if (error.DosError() == platform::dos_error::kSharingViolation) {
       if (held_.insert(file).second) Add("held", file, "held by a game node at this moment (not read)");
       return;
     }

@@ -2,7 +2,7 @@
 
 #include "app/cli/exit_status.h"
 #include "app/cli/shown_text.h"
-#include "platform/dos_errors.h"
+#include "platform/fatal_report.h"
 
 namespace app::cli {
 
@@ -14,14 +14,14 @@ std::string CommandFailure::Text() const {
 }
 
 CommandFailure FailureConcerning(std::string_view file, const platform::FatalError& error) {
-  const bool in_use = platform::LastDosError() == platform::dos_error::kSharingViolation;
-  return CommandFailure(std::string(file), error.Message(), in_use);
+  return CommandFailure(std::string(file), error.Message(), platform::ExitStatusFor(error), error.AlreadyDone());
 }
 
 int ReportFailure(const CommandFailure& failure, platform::TextOutput& err) {
   err.Write("configtool: " + failure.Text() + "\n");
+  if (!failure.AlreadyDone().empty()) err.Write("configtool: " + ShownFileName(failure.AlreadyDone()) + "\n");
   err.Flush();
-  return failure.InUse() ? kExitInUse : kExitFailure;
+  return failure.Status();
 }
 
 }  // namespace app::cli

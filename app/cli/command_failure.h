@@ -18,18 +18,22 @@ class UsageError : public std::runtime_error {
 
 class CommandFailure : public std::runtime_error {
  public:
-  CommandFailure(std::string file, const std::string& message, bool in_use)
-      : std::runtime_error(message), file_(std::move(file)), in_use_(in_use) {}
+  // `status`: 1, or 75 where a game node holds the file and nothing has
+  // changed (the run may succeed later). `already_done`: what the run had
+  // made final before it failed ("" where it changed nothing).
+  CommandFailure(std::string file, const std::string& message, int status, std::string already_done = {})
+      : std::runtime_error(message), file_(std::move(file)), status_(status), already_done_(std::move(already_done)) {}
   const std::string& File() const { return file_; }
-  // A game node holds the file: the run may succeed later.
-  bool InUse() const { return in_use_; }
+  int Status() const { return status_; }
+  const std::string& AlreadyDone() const { return already_done_; }
   // "player.dat: Permission denied"; a message that names its file already
   // ("File is a link: MAIL/m3.dat") stands alone.
   std::string Text() const;
 
  private:
   std::string file_;
-  bool in_use_;
+  int status_;
+  std::string already_done_;
 };
 
 // The failure that a fatal error of the file services is to a command
@@ -46,8 +50,8 @@ auto Concerning(std::string_view file, Step step) -> decltype(step()) {
   }
 }
 
-// Writes "configtool: <text>" and a line end to `err`; returns the failure's
-// exit status (75 where a game node holds the file, else 1).
+// Writes "configtool: <text>" and a line end to `err` (and what was already
+// done on a line of its own); returns the failure's exit status.
 int ReportFailure(const CommandFailure& failure, platform::TextOutput& err);
 
 }  // namespace app::cli

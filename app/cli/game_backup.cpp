@@ -56,7 +56,7 @@ class Backup {
         result_.folder = folder;
         return;
       } catch (const platform::FatalError& error) {
-        if (platform::LastDosError() != platform::dos_error::kFileExists || attempt > 100)
+        if (error.DosError() != platform::dos_error::kFileExists || attempt > 100)
           throw FailureConcerning(folder, error);
       }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/cli/command_failure.h"
+#include "app/cli/exit_status.h"
 #include "app/cli/numbered_names.h"
 
 namespace app::cli {
@@ -46,7 +47,7 @@ NodeFile ReadNodeFile(platform::FileServices& files, std::string_view name) {
 NodeFile ReadNodeFileForAnswers(platform::FileServices& files, std::string_view name) {
   NodeFile file = Concerning(name, [&] { return ReadNodeFile(files, name); });
   if (file.too_large) {
-    throw CommandFailure(std::string(name), "Not a node file (" + std::to_string(file.bytes) + " bytes)", false);
+    throw CommandFailure(std::string(name), "Not a node file (" + std::to_string(file.bytes) + " bytes)", kExitFailure);
   }
   return file;
 }

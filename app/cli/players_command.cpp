@@ -6,7 +6,7 @@
 #include "app/cli/commands.h"
 #include "app/cli/exit_status.h"
 #include "app/cli/json_text.h"
-#include "app/cli/player_file_reader.h"
+#include "app/player_file_reader.h"
 #include "app/cli/shown_text.h"
 #include "app/daily_maintenance.h"
 #include "app/node_setup.h"

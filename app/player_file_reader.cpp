@@ -1,6 +1,6 @@
-#include "app/cli/player_file_reader.h"
+#include "app/player_file_reader.h"
 
-namespace app::cli {
+namespace app {
 
 namespace {
 // Records per read: about 128 KiB, small enough to stay in the processor's cache.
@@ -35,4 +35,4 @@ bool PlayerFileReader::AnyRecordKeepsSlots() {
   return !ForEach([](std::int64_t, Record record) { return record[PlayerRecord::kKeepSlotsFlagOffset] != 'Y'; });
 }
 
-}  // namespace app::cli
+}  // namespace app

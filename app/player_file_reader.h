@@ -10,7 +10,7 @@
 #include "app/player_record.h"
 #include "platform/file_services.h"
 
-namespace app::cli {
+namespace app {
 
 class PlayerFileReader {
  public:
@@ -55,4 +55,4 @@ class PlayerFileReader {
   std::vector<std::uint8_t> buffer_;
 };
 
-}  // namespace app::cli
+}  // namespace app
