@@ -100,6 +100,8 @@ const FileServices::OpenFile* FileServices::Find(int number) const {
 
 FileServices::OpenFile& FileServices::Get(int number) {
   if (number < kFirstFileNumber || number > kLastFileNumber || !files_[number]) FailOwn("Bad file number");
+  // Compared first: the record calls come once per record.
+  if (last_path_ != files_[number]->path) last_path_ = files_[number]->path;
   return *files_[number];
 }
 
@@ -120,7 +122,19 @@ int FileServices::FreeFile() const {
   FailWithDosError(dos_error::kTooManyOpenFiles);
 }
 
+void FileServices::NoteName(std::string_view name) {
+  const DosPath path = ParseDosPath(name);
+  if (path.drive) {
+    last_path_ = std::string(name);
+    return;
+  }
+  std::string host = path.from_root ? "/" : current_directory_;
+  for (const std::string& component : path.components) host = JoinHostPath(host, component);
+  last_path_ = host;
+}
+
 ResolvedPath FileServices::Resolve(std::string_view name) {
+  NoteName(name);
   ResolvedPath where = ResolveDosPath(calls_, drives_, current_directory_, name);
   if (!where.same_name.empty()) {
     // Two files to the host, one name to the game: which one is meant is the sysop's to decide.

@@ -146,6 +146,9 @@ class FileServices {
   void ChangeDirectory(std::string_view name);
   // Host path.
   const std::string& CurrentDirectory() const { return current_directory_; }
+  // The name the last call worked on (a failed one too), relative to the game
+  // directory where it lies within: what a report of its failure names.
+  std::string LastName() const { return Shown(last_path_); }
 
   // The entries of a directory (a name as ChangeDirectory takes it; "." for
   // the current one), "." and ".." left out, sorted by name.
@@ -214,6 +217,7 @@ class FileServices {
   // The host path of a name; a missing directory, drive or unit is fatal, and
   // so is a name that two entries match.
   ResolvedPath Resolve(std::string_view name);
+  void NoteName(std::string_view name);
   // The directory (an O_PATH descriptor the caller closes), reached safely.
   int HoldDirectory(const std::string& host_directory);
   // A host path as the sysop knows it: relative to the game directory where it lies within.
@@ -248,6 +252,7 @@ class FileServices {
   DriveTable drives_;
   std::string home_directory_;  // the game directory: where the services started
   std::string current_directory_;
+  std::string last_path_;  // host path, or a DOS path with its drive
   std::array<std::unique_ptr<OpenFile>, kLastFileNumber + 1> files_;
 };
 

@@ -7,6 +7,7 @@
 #include "app/cli/command_failure.h"
 #include "app/cli/commands.h"
 #include "app/cli/exit_status.h"
+#include "app/cli/game_directory.h"
 #include "app/cli/json_text.h"
 #include "app/cli/node_files.h"
 #include "app/cli/numbered_names.h"
@@ -269,6 +270,7 @@ class HealthCheck {
 }  // namespace
 
 int RunCheck(const CommandLine& line, CommandContext& context) {
+  RequireGameDirectory(context);
   const std::vector<Finding> findings = HealthCheck(context, line.fix).Run();
   const auto remaining = std::count_if(findings.begin(), findings.end(), [](const Finding& f) { return !f.fixed; });
   if (line.json) {

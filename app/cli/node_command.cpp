@@ -6,6 +6,7 @@
 #include "app/cli/command_failure.h"
 #include "app/cli/commands.h"
 #include "app/cli/exit_status.h"
+#include "app/cli/game_directory.h"
 #include "app/cli/json_text.h"
 #include "app/cli/node_files.h"
 #include "app/cli/shown_text.h"
@@ -89,6 +90,7 @@ void Report(std::int16_t node, const std::string& name, const NodeAnswers& answe
 int RunNode(const CommandLine& line, CommandContext& context) {
   const std::int16_t node = NodeNumberOf(line.node.node_text);
   const std::string name = NodeConfigName(node);
+  RequireGameDirectory(context);
   if (!line.node.Writes()) {
     const NodeFile file = ReadNodeFileForAnswers(context.files, name);
     Report(node, name, file.Answers(), false, line, context);

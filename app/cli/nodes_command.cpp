@@ -2,6 +2,7 @@
 #include "app/cli/command_failure.h"
 #include "app/cli/commands.h"
 #include "app/cli/exit_status.h"
+#include "app/cli/game_directory.h"
 #include "app/cli/json_text.h"
 #include "app/cli/node_files.h"
 #include "app/cli/shown_text.h"
@@ -11,6 +12,7 @@
 namespace app::cli {
 
 int RunNodes(const CommandLine& line, CommandContext& context) {
+  RequireGameDirectory(context);
   const std::vector<NodeFileName> found = Concerning(".", [&] { return FindNodeFiles(context.files); });
   TextTable table;
   table.AddRow({"NODE", "DROP FILE", "BBS NAME", "SYSOP"});

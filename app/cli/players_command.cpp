@@ -1,11 +1,11 @@
 // configtool players: every record of player.dat and what the next menu
 // pass and the next /M pass would do to it, then the totals. Reads only.
-#include <charconv>
-
 #include "app/cli/command_failure.h"
 #include "app/cli/commands.h"
 #include "app/cli/exit_status.h"
+#include "app/cli/game_directory.h"
 #include "app/cli/json_text.h"
+#include "app/cli/player_lines.h"
 #include "app/player_file_reader.h"
 #include "app/cli/shown_text.h"
 #include "app/daily_maintenance.h"
@@ -27,58 +27,10 @@ struct OutcomeCounts {
   }
 };
 
-void AppendRight(std::string& out, long long value, std::size_t width) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  const auto length = static_cast<std::size_t>(end - digits);
-  if (length < width) out.append(width - length, ' ');
-  out.append(digits, length);
-}
-
-void AppendLeft(std::string& out, std::string_view text, std::size_t width) {
-  out.append(text);
-  if (text.size() < width) out.append(width - text.size(), ' ');
-}
-
-constexpr std::string_view kHeader =
-    " RECORD  NAME A                          NAME B                MAIL FILE    IDLE  KEEP  MENU PASS  /M PASS\n";
-
-void AppendRecordLine(std::string& out, std::int64_t number, const PlayerRecord& record, PassOutcome menu,
-                      PassOutcome unattended, platform::GlyphEncoding encoding) {
-  AppendRight(out, number, 7);
-  out += "  ";
-  AppendShownPadded(out, WithoutTrailingSpaces(TextField(record.name_a)), PlayerRecord::kNameAWidth, encoding);
-  out += "  ";
-  AppendShownPadded(out, WithoutTrailingSpaces(TextField(record.name_b)), PlayerRecord::kNameBWidth, encoding);
-  out += "  ";
-  AppendLeft(out, record.MailFileName(), 11);
-  AppendRight(out, record.idle_days, 6);
-  out += "  ";
-  AppendLeft(out, record.KeepsSlots() ? "yes" : "no", 4);
-  out += "  ";
-  AppendLeft(out, OutcomeName(menu), 9);
-  out += "  ";
-  out += OutcomeName(unattended);
-  out += '\n';
-}
-
-nlohmann::ordered_json RecordJson(std::int64_t number, const PlayerRecord& record, PassOutcome menu,
-                                  PassOutcome unattended) {
-  return {{"record", number},
-          {"name_a", Utf8OfCp437(WithoutTrailingSpaces(TextField(record.name_a)))},
-          {"name_b", Utf8OfCp437(WithoutTrailingSpaces(TextField(record.name_b)))},
-          {"mail_file_no", record.mail_file_no},
-          {"mail_file", record.MailFileName()},
-          {"idle_days", record.idle_days},
-          {"keep_slots_flag", Utf8OfCp437(std::string(1, record.keep_slots_flag))},
-          {"keeps_slots", record.KeepsSlots()},
-          {"menu_pass", OutcomeName(menu)},
-          {"unattended_pass", OutcomeName(unattended)}};
-}
-
 }  // namespace
 
 int RunPlayers(const CommandLine& line, CommandContext& context) {
+  RequireGameDirectory(context);
   Concerning("player.dat", [&] {
     PlayerFileReader reader(context.files);
     // Whether removed players are blanked or dropped is known before the first line.
@@ -89,7 +41,7 @@ int RunPlayers(const CommandLine& line, CommandContext& context) {
       context.out.Write("{\"file\":\"player.dat\",\"exists\":" + std::string(reader.Exists() ? "true" : "false") +
                         ",\"records\":[");
     } else {
-      text.append(kHeader);
+      text.append(kPlayersHeader);
     }
     reader.ForEach([&](std::int64_t number, PlayerFileReader::Record bytes) {
       const PlayerRecord record = PlayerRecord::Decode(bytes);
@@ -100,9 +52,9 @@ int RunPlayers(const CommandLine& line, CommandContext& context) {
       unattended_counts.Count(unattended);
       if (line.json) {
         if (number > 1) text += ',';
-        text += JsonText(RecordJson(number, record, menu, unattended));
+        text += JsonText(PlayerJson(number, record, menu, unattended));
       } else {
-        AppendRecordLine(text, number, record, menu, unattended, context.encoding);
+        AppendPlayerLine(text, number, record, menu, unattended, context.encoding);
       }
       if (text.size() >= 64 * 1024) {
         context.out.Write(text);

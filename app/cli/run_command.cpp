@@ -49,7 +49,7 @@ int RunCommand(const CommandLine& line, CommandContext& context) {
     context.err.Flush();
     return kExitFailure;
   } catch (const platform::FatalError& error) {
-    const CommandFailure failure = FailureConcerning("", error);
+    const CommandFailure failure = FailureConcerning(context.files.LastName(), error);
     FlushWhatIsWritten(context);
     return ReportFailure(failure, context.err);
   }
