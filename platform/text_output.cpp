@@ -16,23 +16,31 @@ DescriptorOutput::~DescriptorOutput() {
 }
 
 void DescriptorOutput::Write(std::string_view text) {
-  pending_.append(text);
-  if (pending_.size() >= kGathered) Flush();
+  if (pending_.size() + text.size() < kGathered) {
+    pending_.append(text);
+    return;
+  }
+  // A large piece goes out as it is, not copied first.
+  Flush();
+  if (text.size() >= kGathered) WriteCompletely(text);
+  else pending_.append(text);
 }
 
 void DescriptorOutput::Flush() {
-  std::size_t done = 0;
-  while (done < pending_.size()) {
-    const ssize_t wrote = ::write(fd_, pending_.data() + done, pending_.size() - done);
+  const std::string pending = std::move(pending_);
+  pending_.clear();
+  WriteCompletely(pending);
+}
+
+void DescriptorOutput::WriteCompletely(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t wrote = ::write(fd_, text.data(), text.size());
     if (wrote < 0) {
       if (errno == EINTR) continue;
-      const int error = errno;
-      pending_.clear();
-      throw OutputFailure(std::strerror(error));
+      throw OutputFailure(std::strerror(errno));
     }
-    done += static_cast<std::size_t>(wrote);
+    text.remove_prefix(static_cast<std::size_t>(wrote));
   }
-  pending_.clear();
 }
 
 }  // namespace platform

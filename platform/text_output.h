@@ -32,6 +32,7 @@ class DescriptorOutput : public TextOutput {
 
  private:
   static constexpr std::size_t kGathered = 64 * 1024;
+  void WriteCompletely(std::string_view text);
   int fd_;
   std::string pending_;
 };

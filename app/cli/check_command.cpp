@@ -54,6 +54,9 @@ class MailNumbers {
 };
 
 constexpr std::size_t kRecordsNamed = 10;  // of the records that keep slots
+// Mail numbers are 16 bits: a large player file shares many. The first ones
+// are named, the rest counted, so that the report stays readable and flat.
+constexpr int kSharedNumbersNamed = 20;
 
 class HealthCheck {
  public:
@@ -125,13 +128,18 @@ class HealthCheck {
                 (keeping > static_cast<std::int64_t>(kRecordsNamed) ? ", ..." : "") +
                 "): the maintenance blanks removed players to DELETED instead of dropping them");
       }
+      int shared = 0;
       for (long number = -32768; number <= 32767; ++number) {
         const std::uint32_t count = mail_.CountOf(number);
-        if (count < 2) continue;
+        if (count < 2 || ++shared > kSharedNumbersNamed) continue;
         Add("shared_mail_number", "MAIL/" + MailFileName(number),
             "mail number " + std::to_string(number) + " is shared by " + std::to_string(count) + " records (" +
                 std::to_string(mail_.First(number)) + ", " + std::to_string(mail_.Second(number)) +
                 (count > 2 ? ", ..." : "") + ")");
+      }
+      if (shared > kSharedNumbersNamed) {
+        Add("shared_mail_number", "player.dat",
+            std::to_string(shared - kSharedNumbersNamed) + " more mail numbers are shared by two records or more");
       }
       return true;
     } catch (const platform::FatalError& error) {

@@ -18,13 +18,27 @@ void AppendEscaped(std::string& out, std::uint8_t byte) {
 
 }  // namespace
 
-void AppendShown(std::string& out, std::string_view cp437, platform::GlyphEncoding encoding) {
-  for (char c : cp437) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    if (IsControlByte(byte)) AppendEscaped(out, byte);
-    else if (byte < 0x80) out += c;
-    else platform::AppendGlyph(out, byte, encoding);
+std::size_t AppendShown(std::string& out, std::string_view cp437, platform::GlyphEncoding encoding) {
+  std::size_t width = 0;
+  for (std::size_t i = 0; i < cp437.size();) {
+    // Printable ASCII goes as it is, a run at a time: the common case by far.
+    std::size_t end = i;
+    while (end < cp437.size() && static_cast<std::uint8_t>(cp437[end]) >= 0x20 && static_cast<std::uint8_t>(cp437[end]) < 0x7F)
+      ++end;
+    out.append(cp437.data() + i, end - i);
+    width += end - i;
+    if (end == cp437.size()) break;
+    const auto byte = static_cast<std::uint8_t>(cp437[end]);
+    if (IsControlByte(byte)) {
+      AppendEscaped(out, byte);
+      width += 4;
+    } else {
+      platform::AppendGlyph(out, byte, encoding);
+      width += 1;
+    }
+    i = end + 1;
   }
+  return width;
 }
 
 std::string Shown(std::string_view cp437, platform::GlyphEncoding encoding) {
@@ -43,8 +57,7 @@ std::size_t ShownWidth(std::string_view cp437) {
 }
 
 void AppendShownPadded(std::string& out, std::string_view cp437, std::size_t width, platform::GlyphEncoding encoding) {
-  AppendShown(out, cp437, encoding);
-  const std::size_t shown = ShownWidth(cp437);
+  const std::size_t shown = AppendShown(out, cp437, encoding);
   if (shown < width) out.append(width - shown, ' ');
 }
 

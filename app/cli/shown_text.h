@@ -16,7 +16,8 @@ namespace app::cli {
 inline bool IsControlByte(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 bool HoldsControlCharacters(std::string_view cp437);
 
-void AppendShown(std::string& out, std::string_view cp437, platform::GlyphEncoding encoding);
+// Returns the columns it took (ShownWidth).
+std::size_t AppendShown(std::string& out, std::string_view cp437, platform::GlyphEncoding encoding);
 std::string Shown(std::string_view cp437, platform::GlyphEncoding encoding);
 // Columns the shown text takes: one per glyph.
 std::size_t ShownWidth(std::string_view cp437);
