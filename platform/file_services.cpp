@@ -179,11 +179,25 @@ void FileServices::FailOpen(int error_number, Missing missing, const std::string
   FailWithErrno(error_number, missing);
 }
 
+void FileServices::Open(std::string_view name, int number, FileMode mode, Sharing sharing, Spelling spelling) {
+  if (spelling == Spelling::kAnyCase) {
+    Open(name, number, mode, sharing);
+    return;
+  }
+  std::optional<ResolvedPath> where = FindNamed(name, Spelling::kExact);
+  if (!where) FailWithDosError(dos_error::kFileNotFound);  // a hidden name
+  OpenResolved(*where, number, mode, sharing, 128);
+}
+
 void FileServices::Open(std::string_view name, int number, FileMode mode, Sharing sharing, int record_length) {
+  OpenResolved(Resolve(name), number, mode, sharing, record_length);
+}
+
+void FileServices::OpenResolved(const ResolvedPath& where, int number, FileMode mode, Sharing sharing,
+                                int record_length) {
   if (number < kFirstFileNumber || number > kLastFileNumber) FailOwn("Bad file number");
   if (files_[number]) FailOwn("File already open");
   if (mode == FileMode::kRecord && record_length < 1) FailOwn("Bad record length");
-  const ResolvedPath where = Resolve(name);
   if (where.leaf.empty()) FailWithDosError(mode == FileMode::kInput ? dos_error::kFileNotFound : dos_error::kPathNotFound);
   auto file = std::make_unique<OpenFile>();
   file->mode = mode;

@@ -88,6 +88,10 @@ class FileServices {
   // at the latest after Sync, Close, ReplaceFile or CloseAll.
   // An open that succeeds sets the last DOS error to 0.
   void Open(std::string_view name, int number, FileMode mode, Sharing sharing, int record_length = 128);
+  // The same for a plain name in the current directory as a listing gave it
+  // (Spelling::kExact): no listing of the directory for each name, so that
+  // a folder of many files is copied in one pass over its listing.
+  void Open(std::string_view name, int number, FileMode mode, Sharing sharing, Spelling spelling);
   // Output files are flushed to disk and put in place. A number not open is
   // no error. On a failure the file stays open (CloseAll discards it).
   void Close(int number);
@@ -146,6 +150,8 @@ class FileServices {
   void ChangeDirectory(std::string_view name);
   // Host path.
   const std::string& CurrentDirectory() const { return current_directory_; }
+  // The system calls the services make (for services of the same kind elsewhere).
+  SystemCalls& Calls() const { return calls_; }
   // The name the last call worked on (a failed one too), relative to the game
   // directory where it lies within: what a report of its failure names.
   std::string LastName() const { return Shown(last_path_); }
@@ -158,8 +164,9 @@ class FileServices {
   bool Exists(std::string_view name);
   // Whether another open file holds a lock on the regular file of that name
   // at this moment. Never waits; a name that is missing or no regular file
-  // is not held.
-  bool IsHeld(std::string_view name);
+  // is not held. Spelling::kExact (a plain name in the current directory, as
+  // a listing gave it) needs no listing of the directory for each name.
+  bool IsHeld(std::string_view name, Spelling spelling = Spelling::kAnyCase);
   // Deletes one regular file by its exact name, hidden ones included, where
   // no other open file holds it ("Permission denied"); "File not found",
   // "File is a link", "Not a regular file".
@@ -218,6 +225,7 @@ class FileServices {
   // so is a name that two entries match.
   ResolvedPath Resolve(std::string_view name);
   void NoteName(std::string_view name);
+  void OpenResolved(const ResolvedPath& where, int number, FileMode mode, Sharing sharing, int record_length);
   // The directory (an O_PATH descriptor the caller closes), reached safely.
   int HoldDirectory(const std::string& host_directory);
   // A host path as the sysop knows it: relative to the game directory where it lies within.

@@ -139,9 +139,16 @@ bool FileServices::Exists(std::string_view name) {
   return where.dos_error == 0 && (where.leaf.empty() || where.leaf_exists);
 }
 
-bool FileServices::IsHeld(std::string_view name) {
-  const ResolvedPath where = Resolve(name);
-  if (where.leaf.empty() || !where.leaf_exists) return false;
+bool FileServices::IsHeld(std::string_view name, Spelling spelling) {
+  ResolvedPath where;
+  if (spelling == Spelling::kAnyCase) {
+    where = Resolve(name);
+    if (where.leaf.empty() || !where.leaf_exists) return false;
+  } else {
+    const std::optional<ResolvedPath> found = FindNamed(name, spelling);
+    if (!found) return false;
+    where = *found;
+  }
   const HeldDirectory directory(calls_, HoldDirectory(where.directory));
   struct stat status {};
   if (calls_.StatusAt(directory.Fd(), where.leaf, status) != 0 || !S_ISREG(status.st_mode)) return false;

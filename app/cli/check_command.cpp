@@ -239,16 +239,19 @@ class HealthCheck {
     }
   }
 
-  bool IsHeld(const std::string& file) {
+  void Held(const std::string& file) { Held(file, file, platform::Spelling::kAnyCase); }
+
+  // `file` as the report names it, `name` as the services look it up.
+  bool IsHeld(const std::string& name, platform::Spelling spelling = platform::Spelling::kAnyCase) {
     try {
-      return files_.IsHeld(file);
+      return files_.IsHeld(name, spelling);
     } catch (const platform::FatalError&) {
       return false;  // what cannot be reached is reported where it is read
     }
   }
 
-  void Held(const std::string& file) {
-    if (held_.count(file) != 0 || !IsHeld(file)) return;
+  void Held(const std::string& file, const std::string& name, platform::Spelling spelling) {
+    if (held_.count(file) != 0 || !IsHeld(name, spelling)) return;
     held_.insert(file);
     Add("held", file, "held by a game node at this moment");
   }
@@ -263,9 +266,14 @@ class HealthCheck {
       Held("DATA/dh.dat");
     }
     if (!mail) return;
-    for (const DirectoryEntry& entry : List("MAIL")) {
-      if (entry.kind == EntryKind::kFile && NumberInName(entry.name, "m", ".dat")) Held("MAIL/" + entry.name);
+    const std::vector<DirectoryEntry> entries = List("MAIL");
+    Concerning("MAIL", [&] { files_.ChangeDirectory("MAIL"); });
+    // As listed: one listing of MAIL for all its files, however many.
+    for (const DirectoryEntry& entry : entries) {
+      if (entry.kind == EntryKind::kFile && NumberInName(entry.name, "m", ".dat"))
+        Held("MAIL/" + entry.name, entry.name, platform::Spelling::kExact);
     }
+    Concerning("MAIL", [&] { files_.ChangeDirectory(".."); });
   }
 
   FileServices& files_;

@@ -23,22 +23,25 @@ std::string FolderName(const platform::LocalDateTime& t, int attempt) {
   return attempt == 1 ? name : std::string(name) + "-" + std::to_string(attempt);
 }
 
-// The whole file under its read lock, written beside its new name and put
-// in place when complete.
-void CopyFile(FileServices& files, const std::string& from, const std::string& to) {
-  Concerning(from, [&] {
+// The whole file under its read lock, written beside its new name in
+// `to_files`' current directory and put in place when complete. `shown`
+// names the source in a failure.
+void CopyFile(FileServices& files, const std::string& from, platform::Spelling spelling, const std::string& shown,
+              FileServices& to_files, const std::string& to) {
+  Concerning(shown, [&] {
     const int source = files.FreeFile();
-    files.Open(from, source, FileMode::kInput, Sharing::kOrdinary);
-    const int target = files.FreeFile();
-    Concerning(to, [&] { files.Open(to, target, FileMode::kOutput, Sharing::kOrdinary); });
+    files.Open(from, source, FileMode::kInput, Sharing::kOrdinary, spelling);
+    const std::string shown_to = platform::JoinHostPath(to_files.CurrentDirectory(), to);
+    const int target = to_files.FreeFile();
+    Concerning(shown_to, [&] { to_files.Open(to, target, FileMode::kOutput, Sharing::kOrdinary, spelling); });
     std::vector<std::uint8_t> buffer(64 * 1024);
     for (std::int64_t offset = 0;;) {
       const std::size_t got = files.ReadBytes(source, offset, buffer);
       if (got == 0) break;
-      Concerning(to, [&] { files.WriteBytes(target, std::span(buffer).first(got)); });
+      Concerning(shown_to, [&] { to_files.WriteBytes(target, std::span(buffer).first(got)); });
       offset += static_cast<std::int64_t>(got);
     }
-    Concerning(to, [&] { files.Close(target); });
+    Concerning(shown_to, [&] { to_files.Close(target); });
     files.Close(source);
   });
 }
@@ -62,23 +65,30 @@ class Backup {
     }
   }
 
+  // A file of the game directory, into the folder under the same name.
   void Copy(const std::string& name) {
-    CopyFile(files_, name, result_.folder + "/" + name);
+    FileServices folder(files_.Calls(), result_.folder);
+    CopyFile(files_, name, platform::Spelling::kAnyCase, name, folder, name);
     ++result_.files;
   }
 
-  // The ordinary files of DATA or MAIL.
+  // The ordinary files of DATA or MAIL, each name as the one listing gave it.
   void CopyDirectory(const std::string& directory) {
     const std::vector<platform::DirectoryEntry> entries = Concerning(directory, [&] { return files_.List(directory); });
-    Concerning(result_.folder + "/" + directory, [&] { files_.MakeDirectory(result_.folder + "/" + directory, kPrivateFolder); });
+    const std::string copy = result_.folder + "/" + directory;
+    Concerning(copy, [&] { files_.MakeDirectory(copy, kPrivateFolder); });
+    FileServices into(files_.Calls(), copy);
+    Concerning(directory, [&] { files_.ChangeDirectory(directory); });
     for (const platform::DirectoryEntry& entry : entries) {
       const std::string name = directory + "/" + entry.name;
       if (platform::IsHiddenName(entry.name) || entry.kind != platform::EntryKind::kFile) {
         result_.passed_over.push_back(name);
         continue;
       }
-      Copy(name);
+      CopyFile(files_, entry.name, platform::Spelling::kExact, name, into, entry.name);
+      ++result_.files;
     }
+    Concerning(directory, [&] { files_.ChangeDirectory(".."); });
   }
 
  private:
