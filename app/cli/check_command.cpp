@@ -88,17 +88,17 @@ class HealthCheck {
       if (held_.insert(file).second) Add("held", file, "held by a game node at this moment (not read)");
       return;
     }
-    Add("unreadable", file, FailureConcerning(file, error).Text());
+    Add("unreadable", file, error.Message());
   }
 
   bool Directory(const std::string& name) {
     try {
-      files_.List(name);
-      return true;
+      if (files_.IsDirectory(name)) return true;
+      Add("missing_directory", name, "missing");
     } catch (const platform::FatalError& error) {
-      Add("missing_directory", name, std::string("missing (") + error.Message() + ")");
-      return false;
+      Add("missing_directory", name, "not reached (" + error.Message() + ")");
     }
+    return false;
   }
 
   std::vector<DirectoryEntry> List(const std::string& name) {

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Healthy(g);
                       fs::remove_all(g / "MAIL");
                     },
-                    "MAIL: missing (Path not found)"},
+                    "MAIL: missing"},
         FindingCase{"a record keeps slots", [](const Game& g) { Healthy(g, {{1, 0}, {2, 3, 'Y'}}); },
                     "player.dat: 1 record keeps slots (record 2): the maintenance blanks removed players to DELETED "
                     "instead of dropping them"},
