@@ -1,6 +1,7 @@
 #include "app/cli/player_lines.h"
 
 #include <charconv>
+#include <cstring>
 #include <span>
 
 #include "app/cli/shown_text.h"
@@ -9,18 +10,62 @@
 namespace app::cli {
 namespace {
 
-void AppendRight(std::string& out, long long value, std::size_t width) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  const auto length = static_cast<std::size_t>(end - digits);
-  if (length < width) out.append(width - length, ' ');
-  out.append(digits, length);
-}
+// One line built in place: a report of a million records formats a million
+// of them, so no field becomes a string of its own.
+class Line {
+ public:
+  void Right(long long value, std::size_t width) {
+    char digits[24];
+    const auto length = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    if (length < width) Spaces(width - length);
+    Put(std::string_view(digits, length));
+  }
+  void Left(std::string_view text, std::size_t width) {
+    Put(text);
+    if (text.size() < width) Spaces(width - text.size());
+  }
+  void Spaces(std::size_t count) {
+    std::memset(end_, ' ', count);
+    end_ += count;
+  }
+  // A name, shown as AppendShown shows it and padded to `width` columns.
+  void Name(std::string_view cp437, std::size_t width, platform::GlyphEncoding encoding) {
+    std::size_t shown = 0;
+    for (char c : cp437) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte >= 0x20 && byte < 0x7F) {
+        *end_++ = c;
+        ++shown;
+      } else {
+        glyph_.clear();
+        shown += AppendShown(glyph_, std::string_view(&c, 1), encoding);
+        Put(glyph_);
+      }
+    }
+    if (shown < width) Spaces(width - shown);
+  }
+  // MailFileName's text: m7.dat, m-3.dat.
+  void MailFile(std::int16_t number, std::size_t width) {
+    char text[16] = {'m'};
+    char* end = std::to_chars(text + 1, text + sizeof text, number).ptr;
+    for (char c : {'.', 'd', 'a', 't'}) *end++ = c;
+    Left(std::string_view(text, static_cast<std::size_t>(end - text)), width);
+  }
+  void Put(std::string_view text) {
+    std::memcpy(end_, text.data(), text.size());
+    end_ += text.size();
+  }
+  void AppendTo(std::string& out) {
+    *end_++ = '\n';
+    out.append(text_, static_cast<std::size_t>(end_ - text_));
+  }
 
-void AppendLeft(std::string& out, std::string_view text, std::size_t width) {
-  out.append(text);
-  if (text.size() < width) out.append(width - text.size(), ' ');
-}
+ private:
+  // The widest line: both names all escapes (4 columns a byte), the rest short.
+  char text_[(PlayerRecord::kNameAWidth + PlayerRecord::kNameBWidth) * 4 + 128];
+  char* end_ = text_;
+  std::string glyph_;
+};
 
 // A name field without its trailing spaces, in place.
 std::string_view Trimmed(std::span<const char> field) {
@@ -31,25 +76,16 @@ std::string_view Trimmed(std::span<const char> field) {
 std::string_view NameA(const PlayerRecord& record) { return Trimmed(record.name_a); }
 std::string_view NameB(const PlayerRecord& record) { return Trimmed(record.name_b); }
 
-// MailFileName's text without building strings: m7.dat, m-3.dat.
-void AppendMailFileName(std::string& out, std::int16_t number, std::size_t width) {
-  char text[16] = {'m'};
-  char* end = std::to_chars(text + 1, text + sizeof text, number).ptr;
-  for (char c : {'.', 'd', 'a', 't'}) *end++ = c;
-  AppendLeft(out, std::string_view(text, static_cast<std::size_t>(end - text)), width);
-}
-
 // Record number, both names, mail file and idle days.
-void AppendRecordColumns(std::string& out, std::int64_t number, const PlayerRecord& record,
-                         platform::GlyphEncoding encoding) {
-  AppendRight(out, number, 7);
-  out.append(2, ' ');
-  AppendShownPadded(out, NameA(record), PlayerRecord::kNameAWidth, encoding);
-  out.append(2, ' ');
-  AppendShownPadded(out, NameB(record), PlayerRecord::kNameBWidth, encoding);
-  out.append(2, ' ');
-  AppendMailFileName(out, record.mail_file_no, 11);
-  AppendRight(out, record.idle_days, 6);
+void RecordColumns(Line& line, std::int64_t number, const PlayerRecord& record, platform::GlyphEncoding encoding) {
+  line.Right(number, 7);
+  line.Spaces(2);
+  line.Name(NameA(record), PlayerRecord::kNameAWidth, encoding);
+  line.Spaces(2);
+  line.Name(NameB(record), PlayerRecord::kNameBWidth, encoding);
+  line.Spaces(2);
+  line.MailFile(record.mail_file_no, 11);
+  line.Right(record.idle_days, 6);
 }
 
 nlohmann::ordered_json RecordJson(std::int64_t number, const PlayerRecord& record) {
@@ -65,14 +101,15 @@ nlohmann::ordered_json RecordJson(std::int64_t number, const PlayerRecord& recor
 
 void AppendPlayerLine(std::string& out, std::int64_t number, const PlayerRecord& record, PassOutcome menu,
                       PassOutcome unattended, platform::GlyphEncoding encoding) {
-  AppendRecordColumns(out, number, record, encoding);
-  out.append(2, ' ');
-  AppendLeft(out, record.KeepsSlots() ? "yes" : "no", 4);
-  out.append(2, ' ');
-  AppendLeft(out, OutcomeName(menu), 9);
-  out.append(2, ' ');
-  out += OutcomeName(unattended);
-  out += '\n';
+  Line line;
+  RecordColumns(line, number, record, encoding);
+  line.Spaces(2);
+  line.Left(record.KeepsSlots() ? "yes" : "no", 4);
+  line.Spaces(2);
+  line.Left(OutcomeName(menu), 9);
+  line.Spaces(2);
+  line.Put(OutcomeName(unattended));
+  line.AppendTo(out);
 }
 
 nlohmann::ordered_json PlayerJson(std::int64_t number, const PlayerRecord& record, PassOutcome menu,
@@ -87,9 +124,10 @@ nlohmann::ordered_json PlayerJson(std::int64_t number, const PlayerRecord& recor
 
 void AppendRemovedPlayerLine(std::string& out, std::int64_t number, const PlayerRecord& record, PassOutcome outcome,
                              platform::GlyphEncoding encoding) {
-  AppendLeft(out, OutcomeName(outcome), 8);
-  AppendRecordColumns(out, number, record, encoding);
-  out += '\n';
+  Line line;
+  line.Left(OutcomeName(outcome), 8);
+  RecordColumns(line, number, record, encoding);
+  line.AppendTo(out);
 }
 
 nlohmann::ordered_json RemovedPlayerJson(std::int64_t number, const PlayerRecord& record, PassOutcome outcome) {
