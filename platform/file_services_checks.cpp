@@ -20,6 +20,7 @@ bool IsPlainName(std::string_view name) { return name.find_first_of("\\/:") == s
 }  // namespace
 
 bool FileServices::IsDirectory(std::string_view name) {
+  NoteName(name);
   const ResolvedPath where = ResolveDosPath(calls_, drives_, current_directory_, name);
   if (!where.same_name.empty()) Resolve(name);  // two spellings: refused, naming both
   if (where.dos_error != 0 || (!where.leaf.empty() && !where.leaf_exists)) return false;
@@ -38,6 +39,7 @@ bool FileServices::IsDirectory(std::string_view name) {
 std::optional<ResolvedPath> FileServices::FindNamed(std::string_view name, Spelling spelling) {
   ResolvedPath found;
   if (spelling != Spelling::kAnyCase) {
+    NoteName(name);
     if (name.empty() || !IsPlainName(name) || name == "." || name == "..") FailWithDosError(dos_error::kFileNotFound);
     found.directory = current_directory_;
     found.leaf = std::string(name);

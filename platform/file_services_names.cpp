@@ -12,7 +12,7 @@
 
 namespace platform {
 
-void FileServices::CheckNotHeld(int directory_fd, const std::string& name) {
+bool FileServices::Held(int directory_fd, const std::string& name) {
   // An open file of another process (or of ours) that holds any lock keeps
   // its name: DOS refuses to delete or rename a shared file as well. The
   // test never waits: a FIFO put under the name meanwhile opens at once.
@@ -22,10 +22,14 @@ void FileServices::CheckNotHeld(int directory_fd, const std::string& name) {
     fd = OpenAtRetrying(calls_, directory_fd, name, O_RDONLY | O_NONBLOCK, 0);
     type = F_RDLCK;  // a descriptor for reading can test for writers only
   }
-  if (fd < 0) return;  // what cannot be opened cannot be tested; the call itself decides
+  if (fd < 0) return false;  // what cannot be opened cannot be tested; the call itself decides
   const bool held = LockWholeFile(calls_, fd, type) != 0 && IsLockConflict(errno);
   calls_.Close(fd);
-  if (held) FailWithDosError(dos_error::kSharingViolation);
+  return held;
+}
+
+void FileServices::CheckNotHeld(int directory_fd, const std::string& name) {
+  if (Held(directory_fd, name)) FailWithDosError(dos_error::kSharingViolation);
 }
 
 void FileServices::Kill(std::string_view name_or_pattern) {
@@ -103,6 +107,71 @@ void FileServices::Rename(std::string_view old_name, std::string_view new_name) 
     if (errno == EXDEV) FailWithMessage("Rename across disks", dos_error::kInvalidFunction);
     FailWithErrno(errno, Missing::kFile);
   }
+}
+
+std::vector<DirectoryEntry> FileServices::List(std::string_view name) {
+  const ResolvedPath where = Resolve(name);
+  if (!where.leaf.empty() && !where.leaf_exists) FailWithDosError(dos_error::kPathNotFound);
+  const HeldDirectory directory(calls_, HoldDirectory(where.HostPath()));
+  std::vector<std::string> names;
+  if (calls_.ListDirectoryAt(directory.Fd(), names) != 0) FailWithErrno(errno, Missing::kPath);
+  std::sort(names.begin(), names.end());
+  std::vector<DirectoryEntry> entries;
+  entries.reserve(names.size());
+  for (std::string& entry_name : names) {
+    struct stat status {};
+    if (calls_.StatusAt(directory.Fd(), entry_name, status) != 0) {
+      if (errno == ENOENT) continue;  // gone since the listing
+      FailWithErrno(errno, Missing::kFile);
+    }
+    EntryKind kind = EntryKind::kOther;
+    if (S_ISREG(status.st_mode)) kind = EntryKind::kFile;
+    else if (S_ISDIR(status.st_mode)) kind = EntryKind::kDirectory;
+    else if (S_ISLNK(status.st_mode)) kind = EntryKind::kLink;
+    entries.push_back({std::move(entry_name), kind, static_cast<std::int64_t>(status.st_size)});
+  }
+  return entries;
+}
+
+bool FileServices::Exists(std::string_view name) {
+  const ResolvedPath where = ResolveDosPath(calls_, drives_, current_directory_, name);
+  if (!where.same_name.empty()) return true;
+  return where.dos_error == 0 && (where.leaf.empty() || where.leaf_exists);
+}
+
+bool FileServices::IsHeld(std::string_view name, Spelling spelling) {
+  ResolvedPath where;
+  if (spelling == Spelling::kAnyCase) {
+    where = Resolve(name);
+    if (where.leaf.empty() || !where.leaf_exists) return false;
+  } else {
+    const std::optional<ResolvedPath> found = FindNamed(name, spelling);
+    if (!found) return false;
+    where = *found;
+  }
+  const HeldDirectory directory(calls_, HoldDirectory(where.directory));
+  struct stat status {};
+  if (calls_.StatusAt(directory.Fd(), where.leaf, status) != 0 || !S_ISREG(status.st_mode)) return false;
+  return Held(directory.Fd(), where.leaf);
+}
+
+void FileServices::RemoveFile(std::string_view name) {
+  const ResolvedPath where = Resolve(name);
+  if (where.leaf.empty() || !where.leaf_exists) FailWithDosError(dos_error::kFileNotFound);
+  const HeldDirectory directory(calls_, HoldDirectory(where.directory));
+  struct stat status {};
+  if (calls_.StatusAt(directory.Fd(), where.leaf, status) != 0) FailWithErrno(errno, Missing::kFile);
+  RefuseUnlessRegular(status, where.HostPath());
+  CheckNotHeld(directory.Fd(), where.leaf);
+  if (calls_.UnlinkAt(directory.Fd(), where.leaf) != 0) FailWithErrno(errno, Missing::kFile);
+}
+
+void FileServices::MakeDirectory(std::string_view name, mode_t mode) {
+  const ResolvedPath where = Resolve(name);
+  if (where.leaf.empty()) FailWithDosError(dos_error::kPathNotFound);
+  if (where.leaf_exists) FailWithDosError(dos_error::kFileExists);
+  const HeldDirectory directory(calls_, HoldDirectory(where.directory));
+  if (calls_.MakeDirectoryAt(directory.Fd(), where.leaf, mode) != 0) FailWithErrno(errno, Missing::kPath);
 }
 
 void FileServices::ChangeDirectory(std::string_view name) {

@@ -80,6 +80,27 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+std::size_t DecodeUtf8(std::string_view text, std::size_t at, char32_t& code_point) {
+  const auto lead = static_cast<std::uint8_t>(text[at]);
+  std::size_t length = 0;
+  char32_t code = 0;
+  if (lead < 0x80) length = 1, code = lead;
+  else if (lead >= 0xC2 && lead <= 0xDF) length = 2, code = lead & 0x1F;
+  else if (lead >= 0xE0 && lead <= 0xEF) length = 3, code = lead & 0x0F;
+  else if (lead >= 0xF0 && lead <= 0xF4) length = 4, code = lead & 0x07;
+  else return 0;
+  if (text.size() - at < length) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<std::uint8_t>(text[at + k]);
+    if ((next & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (next & 0x3F);
+  }
+  const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+  if (overlong || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
+  code_point = code;
+  return length;
+}
+
 std::optional<std::uint8_t> UnicodeToCp437(char32_t cp) {
   if (cp == U'\u00A0') return std::uint8_t{0xFF};
   const ReverseTable& table = Reverse();

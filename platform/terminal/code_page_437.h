@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -13,6 +14,10 @@ char32_t Cp437ToUnicode(std::uint8_t code);
 
 // Appends a code point as UTF-8.
 void AppendUtf8(std::string& out, char32_t code_point);
+
+// The UTF-8 character at `text[at]`: its length in bytes, with the code point
+// in `code_point`; 0 where no whole, shortest-form character starts there.
+std::size_t DecodeUtf8(std::string_view text, std::size_t at, char32_t& code_point);
 
 // The code page 437 byte showing a character, or nothing where none does.
 // A space maps to 0x20 (never to 0x00 or 0xFF, which show alike).

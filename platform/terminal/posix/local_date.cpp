@@ -1,15 +1,13 @@
 // Today's date from the C library's local time (localtime_r, POSIX's reentrant form).
 #include "platform/terminal/system_terminal.h"
 
-#include <ctime>
+#include "platform/core/wall_clock.h"
 
 namespace platform {
 
 CivilDate LocalToday() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return CivilDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  const LocalDateTime now = RealWallClock().Now();
+  return CivilDate{now.year, now.month, now.day};
 }
 
 }  // namespace platform
