@@ -2,10 +2,10 @@
 
 #include "app/actions.h"
 #include "app/main_screen.h"
-#include "platform/fatal_error.h"
 #include "app/fatal_report.h"
+#include "platform/console/keys.h"
+#include "platform/core/fatal_error.h"
 #include "platform/files/file_services.h"
-#include "platform/keys.h"
 
 namespace app {
 

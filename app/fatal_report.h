@@ -3,8 +3,8 @@
 #include <ostream>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/fatal_error.h"
+#include "platform/console/console.h"
+#include "platform/core/fatal_error.h"
 #include "platform/files/file_services.h"
 
 namespace platform {

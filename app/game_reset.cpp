@@ -6,7 +6,7 @@
 #include "app/delete_even_if_missing.h"
 #include "app/game_directory_check.h"
 #include "app/screen_drawing.h"
-#include "platform/keys.h"
+#include "platform/console/keys.h"
 
 namespace app {
 

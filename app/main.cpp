@@ -1,49 +1,35 @@
-// ConfigTool's entry point: picks the console the run needs (the terminal,
-// or plain lines for an unattended run whose output is not a terminal), runs
+// ConfigTool's entry point: reads the command line, then runs one of the
+// sysop's commands, or picks the console the run needs (the terminal, or
+// plain lines for an unattended run whose output is not a terminal), runs
 // ConfigTool and hands the terminal back before returning its exit status.
 // The screen belongs to standard output: an unattended run whose output is a
 // terminal draws there (unless it is a job in the background), and reads keys
 // only where its input is the terminal.
-#include <unistd.h>
-
 #include <cstdio>
 #include <exception>
+#include <optional>
 
-#include "app/command_line.h"
+#include "app/cli/command_failure.h"
+#include "app/cli/command_line_options.h"
+#include "app/cli/commands.h"
+#include "app/cli/exit_status.h"
+#include "app/cli/host_path.h"
+#include "app/cli/shown_text.h"
 #include "app/config_tool.h"
-#include "platform/console.h"
-#include "platform/fatal_error.h"
+#include "platform/console/console.h"
+#include "platform/core/fatal_error.h"
+#include "platform/core/wall_clock.h"
 #include "platform/files/file_services.h"
-#include "platform/plain_lines_device.h"
 #include "platform/host/posix/standard_streams.h"
-#include "platform/terminal_device.h"
+#include "platform/terminal/plain_lines_device.h"
+#include "platform/terminal/system_terminal.h"
+#include "platform/terminal/terminal_device.h"
+#include "platform/host/posix/descriptor_output.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: configtool [/M]\n"
-    "The sysop's configuration and maintenance console of the Brimox BBS game.\n"
-    "Run it in the game's directory.\n"
-    "\n"
-    "  (none)          the console: node setup, game reset, daily maintenance\n"
-    "  /M              the daily maintenance alone, unattended (from cron);\n"
-    "                  plain lines where the output is not a terminal\n"
-    "                  or is smaller than 80 x 25\n"
-    "  /?, -h, --help  this text\n"
-    "  --version       the version\n"
-    "\n"
-    "Exit status:\n"
-    "  0  done\n"
-    "  1  a failure (its report is in the output), or the terminal went away\n"
-    "  2  the console without a terminal on standard input and output\n"
-    "\n"
-    "ESCDELAY (milliseconds, at most 1000; 100 when unset) is how long Esc waits\n"
-    "for the rest of a key's sequence.\n";
-
-// Whether the process is in the foreground of the terminal on `fd`: a job in
-// the background may write there but must leave the terminal's modes and
-// screen to the foreground (taking the modes would stop it).
-bool InForegroundOf(int fd) { return tcgetpgrp(fd) == getpgrp(); }
+using app::cli::Command;
+using app::cli::CommandLine;
 
 int Run(std::string_view tail, platform::Console& console, platform::FileServices& files) {
   try {
@@ -53,50 +39,84 @@ int Run(std::string_view tail, platform::Console& console, platform::FileService
   }
 }
 
+// The menu, or the /M run.
+int RunConsole(const CommandLine& line, platform::FileServices& files) {
+  const bool input_terminal = platform::StandardInputIsTerminal();
+  const bool output_terminal = platform::StandardOutputIsTerminal();
+  const bool unattended = line.command == Command::kUnattended;
+  if (!(input_terminal && output_terminal) && !unattended) {
+    std::fputs("configtool: the console needs a terminal on standard input and output "
+               "(for the unattended daily maintenance use /M)\n",
+               stderr);
+    return app::cli::kExitUsage;
+  }
+  // Plain lines also for a job in the background: the screen is the
+  // foreground's (taking the terminal's modes would stop it).
+  if (!output_terminal || (unattended && !platform::InForegroundOfStandardOutput())) {
+    platform::PlainLinesDevice device;
+    platform::Console console(device);
+    return Run(line.tail, console, files);
+  }
+  // Nobody answers an unattended run: on a terminal too small for the
+  // screen its texts are shown as lines rather than hidden by the notice.
+  platform::TerminalDevice device({.keyboard = input_terminal, .lines_while_too_small = unattended});
+  platform::Console console(device);
+  const int status = Run(line.tail, console, files);
+  device.Close();
+  return status;
+}
+
+int RunCommand(CommandLine line, platform::FileServices& files, const std::string& start_directory) {
+  // The folders named on the command line, from where the command was started.
+  if (!line.backup_directory.empty()) line.backup_directory = app::cli::HostPathFrom(start_directory, line.backup_directory);
+  if (line.backup_first) line.backup_first = app::cli::HostPathFrom(start_directory, *line.backup_first);
+  platform::DescriptorOutput out(1);  // standard output
+  platform::DescriptorOutput err(2);  // standard error
+  app::cli::CommandContext context{files, out, err, platform::LocaleGlyphEncoding(), platform::RealWallClock()};
+  return app::cli::RunCommand(line, context);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // First of all, before any file is opened.
   if (platform::OpenClosedStandardStreams() != 0) return 1;
-  const std::string tail = app::CommandTail(argc, argv);
-  switch (app::InformationSwitchOf(tail)) {
-    case app::InformationSwitch::kHelp:
-      std::fputs(kUsage, stdout);
-      return 0;
-    case app::InformationSwitch::kVersion:
+  const CommandLine line = app::cli::ParseCommandLine(argc, argv);
+  switch (line.command) {
+    case Command::kHelp:
+      std::fputs(line.text.c_str(), stdout);
+      return app::cli::kExitSuccess;
+    case Command::kVersion:
       std::printf("configtool %s\n", CONFIGTOOL_VERSION);
-      return 0;
-    case app::InformationSwitch::kNone:
+      return app::cli::kExitSuccess;
+    case Command::kUsageError:
+      std::fputs(line.text.c_str(), stderr);
+      return app::cli::kExitUsage;
+    default:
       break;
   }
-  const bool input_terminal = isatty(STDIN_FILENO) != 0;
-  const bool output_terminal = isatty(STDOUT_FILENO) != 0;
-  const bool unattended = app::IsMaintenanceSwitch(tail);
-  if (!(input_terminal && output_terminal) && !unattended) {
-    std::fputs("configtool: the console needs a terminal on standard input and output "
-               "(for the unattended daily maintenance use /M)\n",
-               stderr);
-    return 2;
-  }
   try {
-    platform::FileServices files;
-    // Plain lines also for a job in the background: the screen is the
-    // foreground's.
-    if (!output_terminal || (unattended && !InForegroundOf(STDOUT_FILENO))) {
-      platform::PlainLinesDevice device;
-      platform::Console console(device);
-      return Run(tail, console, files);
+    // Where the command was started: the process's directory, as the file services find it.
+    std::optional<platform::FileServices> files;
+    files.emplace();
+    const std::string start_directory = files->CurrentDirectory();
+    if (line.game_directory) {
+      const std::string game = app::cli::HostPathFrom(start_directory, *line.game_directory);
+      files.emplace(platform::RealSystemCalls(), game);
+      // -C names a directory that must be there: nothing else stands in for it.
+      try {
+        files->List(".");
+      } catch (const platform::FatalError& error) {
+        const app::cli::CommandFailure failure(game, error.Message(), app::cli::kExitFailure);
+        std::fprintf(stderr, "configtool: %s\n", failure.Text().c_str());
+        return app::cli::kExitFailure;
+      }
     }
-    // Nobody answers an unattended run: on a terminal too small for the
-    // screen its texts are shown as lines rather than hidden by the notice.
-    platform::TerminalDevice device({.keyboard = input_terminal, .lines_while_too_small = unattended});
-    platform::Console console(device);
-    const int status = Run(tail, console, files);
-    device.Close();
-    return status;
+    if (line.command == Command::kConsole || line.command == Command::kUnattended) return RunConsole(line, *files);
+    return RunCommand(line, *files, start_directory);
   } catch (const std::exception& error) {
     // The device is gone by now, so the terminal is sane for this line.
-    std::fprintf(stderr, "configtool: %s\n", error.what());
+    std::fprintf(stderr, "configtool: %s\n", app::cli::ShownFileName(error.what()).c_str());
     return 1;
   }
 }

@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "app/box_glyphs.h"
 #include "app/screen_drawing.h"
-#include "platform/box_glyphs.h"
 
 namespace app {
 namespace {
 
-using namespace platform::box;
+using namespace app::box;
 
 std::string ItemText(int row) { return std::string(kMenuItems[static_cast<std::size_t>(row - kFirstMenuRow)]); }
 

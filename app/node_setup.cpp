@@ -1,18 +1,18 @@
 #include "app/node_setup.h"
 
 #include "app/actions.h"
+#include "app/box_glyphs.h"
 #include "app/game_directory_check.h"
 #include "app/main_screen.h"
 #include "app/screen_drawing.h"
 #include "modules/io.h"
-#include "platform/box_glyphs.h"
-#include "platform/number_text.h"
+#include "platform/core/number_text.h"
 
 namespace app {
 namespace {
 
 using platform::Console;
-using namespace platform::box;
+using namespace app::box;
 
 constexpr int kPanelLeft = 6;
 constexpr int kPanelTop = 5;

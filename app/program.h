@@ -3,7 +3,7 @@
 // services every action reaches the console and the files through.
 #include <cstdint>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace platform {
 class FileServices;

@@ -27,6 +27,9 @@
 #include "bench/timed_process.h"
 #include "platform/files/file_services.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -126,12 +129,28 @@ void BM_PassProcessAgainstDd(benchmark::State& state) {
 
 BENCHMARK(BM_PassProcessAgainstDd)->Arg(32766)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
+// The deletes alone that the pass removing half must make: the mail files of
+// the even players unlinked one by one, then MAIL flushed once. No pass can
+// delete them faster, so this is the floor under that pass's time.
+double TimedDeletesAlone(const BenchGame& game, long players, std::int16_t (*mail_number)(long)) {
+  const fs::path mail = game.Dir() / "MAIL";
+  const auto start = std::chrono::steady_clock::now();
+  for (long i = 0; i < players; i += 2) {
+    const std::string name = (mail / ("m" + std::to_string(mail_number(i)) + ".dat")).string();
+    if (::unlink(name.c_str()) != 0) return -1;
+  }
+  const int fd = ::open(mail.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0 || ::fsync(fd) != 0) return -1;
+  ::close(fd);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // The menu's pass over 60,000 players, each with a mail file: half of them
 // idle for 6 days (removed, their mail deleted) against none idle. Both game
 // directories are restored before each pass; who goes first alternates.
 void BM_MenuPassRemovingHalf(benchmark::State& state) {
   constexpr long kPlayers = 60000;
-  const auto mail_number = [](long i) { return static_cast<std::int16_t>(i - kPlayers / 2); };
+  std::int16_t (*mail_number)(long) = [](long i) { return static_cast<std::int16_t>(i - kPlayers / 2); };
   const BenchGame none("menu-removing-none", kPlayers, [&](long i, app::PlayerRecord& r) {
     r.mail_file_no = mail_number(i);
     r.idle_days = 0;
@@ -140,7 +159,7 @@ void BM_MenuPassRemovingHalf(benchmark::State& state) {
     r.mail_file_no = mail_number(i);
     r.idle_days = i % 2 == 0 ? 6 : 0;
   });
-  std::vector<double> removing, keeping, ratios;
+  std::vector<double> removing, keeping, ratios, floors;
   for (auto _ : state) {
     double removing_seconds = 0;
     double keeping_seconds = 0;
@@ -155,6 +174,13 @@ void BM_MenuPassRemovingHalf(benchmark::State& state) {
       state.SkipWithError("the pass did not remove half of the players");
       return;
     }
+    half.RestoreMail();
+    const double deletes_seconds = TimedDeletesAlone(half, kPlayers, mail_number);
+    if (deletes_seconds < 0) {
+      state.SkipWithError("the mail files to delete were not there");
+      return;
+    }
+    floors.push_back(removing_seconds / deletes_seconds);
     state.SetIterationTime(removing_seconds);
     removing.push_back(removing_seconds);
     keeping.push_back(keeping_seconds);
@@ -163,7 +189,10 @@ void BM_MenuPassRemovingHalf(benchmark::State& state) {
   state.counters["removing_ms"] = Median(removing) * 1000;
   state.counters["none_ms"] = Median(keeping) * 1000;
   state.counters["removing/none"] = Median(ratios);
+  state.counters["removing/deletes"] = Median(floors);
   AddSummary("menu pass removing 30,000 / removing none", kPlayers, Median(ratios), "target <= 1.5");
+  AddSummary("menu pass removing 30,000 / its 30,000 deletes alone", kPlayers, Median(floors),
+             "(the floor of that pass, no target)");
 }
 
 BENCHMARK(BM_MenuPassRemovingHalf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "app/daily_maintenance.h"
-#include "platform/fatal_error.h"
+#include "platform/core/fatal_error.h"
 #include "platform/files/file_services.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "modules/chkdisk.h"
 
 #include "modules/curdrive.h"
+#include "platform/core/fatal_error.h"
 #include "platform/files/dos_errors.h"
-#include "platform/fatal_error.h"
 #include "platform/files/file_services.h"
 
 namespace modules {

@@ -1,6 +1,6 @@
 #include "modules/curdrive.h"
 
-#include "platform/fatal_error.h"
+#include "platform/core/fatal_error.h"
 
 namespace modules {
 

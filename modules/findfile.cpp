@@ -1,8 +1,8 @@
 #include "modules/findfile.h"
 
-#include "platform/files/dos_errors.h"
+#include "platform/core/fatal_error.h"
 #include "platform/dos/dos_find_data.h"
-#include "platform/fatal_error.h"
+#include "platform/files/dos_errors.h"
 
 namespace modules {
 namespace {

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "modules/system.h"
-#include "platform/fatal_error.h"
-#include "platform/keys.h"
-#include "platform/number_text.h"
+#include "platform/console/keys.h"
+#include "platform/core/fatal_error.h"
+#include "platform/core/number_text.h"
 
 namespace modules {
 namespace {

@@ -5,9 +5,9 @@
 
 #include "modules/chkdisk.h"
 #include "modules/findfile.h"
+#include "platform/core/fatal_error.h"
 #include "platform/dos/dos_find_data.h"
 #include "platform/files/dos_names.h"
-#include "platform/fatal_error.h"
 
 namespace modules {
 

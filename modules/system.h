@@ -4,7 +4,7 @@
 #include <string>
 
 #include "modules/bounded_array.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "platform/dos/dos_services.h"
 
 namespace modules {

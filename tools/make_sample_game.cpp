@@ -7,9 +7,9 @@
 #include <system_error>
 
 #include "app/player_record.h"
-#include "platform/fatal_error.h"
+#include "platform/core/fatal_error.h"
+#include "platform/core/number_text.h"
 #include "platform/files/file_services.h"
-#include "platform/number_text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "platform/files/dos_errors.h"
 
-#include "platform/fatal_error.h"
+#include "platform/core/fatal_error.h"
 #include "platform/host/posix/errno_map.h"
 
 namespace platform {

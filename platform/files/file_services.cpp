@@ -6,15 +6,15 @@
 #include <sys/stat.h>
 
 #include "platform/host/posix/complete_io.h"
+#include "platform/core/number_text.h"
 #include "platform/host/posix/directory_walk.h"
+#include "platform/files/dos_errors.h"
+#include "platform/files/dos_names.h"
+#include "platform/files/record_buffers.h"
 #include "platform/host/posix/disk_room.h"
 #include "platform/host/posix/entry_status.h"
 #include "platform/host/posix/errno_map.h"
 #include "platform/host/posix/process.h"
-#include "platform/files/dos_errors.h"
-#include "platform/files/dos_names.h"
-#include "platform/number_text.h"
-#include "platform/files/record_buffers.h"
 
 namespace platform {
 
@@ -67,13 +67,35 @@ std::string BesideName(const std::string& leaf, int attempt) {
   return "." + leaf + "." + std::to_string(ProcessNumber()) + "-" + std::to_string(attempt) + ".new";
 }
 
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
+
+bool IsBesideName(std::string_view name) {
+  constexpr std::string_view kEnd = ".new";
+  if (name.size() <= kEnd.size() + 1 || name[0] != '.' || !name.ends_with(kEnd)) return false;
+  name = name.substr(1, name.size() - 1 - kEnd.size());  // <leaf>.<process>-<attempt>
+  const std::size_t dash = name.rfind('-');
+  const std::size_t point = name.rfind('.', dash);
+  if (dash == std::string_view::npos || point == std::string_view::npos || point == 0) return false;
+  return AllDigits(name.substr(point + 1, dash - point - 1)) && AllDigits(name.substr(dash + 1));
+}
 
 FileServices::FileServices() : FileServices(RealSystemCalls()) {}
 FileServices::FileServices(SystemCalls& calls) : FileServices(calls, ProcessDirectory()) {}
 FileServices::FileServices(SystemCalls& calls, std::string current_directory)
     : calls_(calls), home_directory_(current_directory), current_directory_(std::move(current_directory)) {}
-FileServices::~FileServices() { CloseAll(); }
+FileServices::~FileServices() {
+  CloseAll();
+  if (current_fd_ >= 0) calls_.Close(current_fd_);
+}
+
+int FileServices::CurrentDirectoryFd() {
+  if (current_fd_ < 0) current_fd_ = HoldDirectory(current_directory_);
+  return current_fd_;
+}
 
 void FileServices::FailWithDosError(int dos_error) const { FailWithMessage(MessageForDosError(dos_error), dos_error); }
 
@@ -95,6 +117,8 @@ const FileServices::OpenFile* FileServices::Find(int number) const {
 
 FileServices::OpenFile& FileServices::Get(int number) {
   if (number < kFirstFileNumber || number > kLastFileNumber || !files_[number]) FailOwn("Bad file number");
+  // Compared first: the record calls come once per record.
+  if (last_path_ != files_[number]->path) last_path_ = files_[number]->path;
   return *files_[number];
 }
 
@@ -115,7 +139,19 @@ int FileServices::FreeFile() const {
   FailWithDosError(dos_error::kTooManyOpenFiles);
 }
 
+void FileServices::NoteName(std::string_view name) {
+  const DosPath path = ParseDosPath(name);
+  if (path.drive) {
+    last_path_ = std::string(name);
+    return;
+  }
+  std::string host = path.from_root ? "/" : current_directory_;
+  for (const std::string& component : path.components) host = JoinHostPath(host, component);
+  last_path_ = host;
+}
+
 ResolvedPath FileServices::Resolve(std::string_view name) {
+  NoteName(name);
   ResolvedPath where = ResolveDosPath(calls_, drives_, current_directory_, name);
   if (!where.same_name.empty()) {
     // Two files to the host, one name to the game: which one is meant is the sysop's to decide.
@@ -164,11 +200,25 @@ void FileServices::FailOpen(int error_number, Missing missing, const std::string
   FailWithErrno(error_number, missing);
 }
 
+void FileServices::Open(std::string_view name, int number, FileMode mode, Sharing sharing, Spelling spelling) {
+  if (spelling == Spelling::kAnyCase) {
+    Open(name, number, mode, sharing);
+    return;
+  }
+  std::optional<ResolvedPath> where = FindNamed(name, Spelling::kExact);
+  if (!where) FailWithDosError(dos_error::kFileNotFound);  // a hidden name
+  OpenResolved(*where, number, mode, sharing, 128);
+}
+
 void FileServices::Open(std::string_view name, int number, FileMode mode, Sharing sharing, int record_length) {
+  OpenResolved(Resolve(name), number, mode, sharing, record_length);
+}
+
+void FileServices::OpenResolved(const ResolvedPath& where, int number, FileMode mode, Sharing sharing,
+                                int record_length) {
   if (number < kFirstFileNumber || number > kLastFileNumber) FailOwn("Bad file number");
   if (files_[number]) FailOwn("File already open");
   if (mode == FileMode::kRecord && record_length < 1) FailOwn("Bad record length");
-  const ResolvedPath where = Resolve(name);
   if (where.leaf.empty()) FailWithDosError(mode == FileMode::kInput ? dos_error::kFileNotFound : dos_error::kPathNotFound);
   auto file = std::make_unique<OpenFile>();
   file->mode = mode;
@@ -426,6 +476,20 @@ std::int64_t FileServices::Length(int number) {
 bool FileServices::Writable(int number) const {
   const OpenFile* file = Find(number);
   return file != nullptr && file->writable;
+}
+
+std::size_t FileServices::ReadBytes(int number, std::int64_t offset, std::span<std::uint8_t> buffer) {
+  OpenFile& file = Get(number, FileMode::kInput);
+  if (offset < 0) FailOwn("Bad record number");
+  const ssize_t got = ReadCompletely(calls_, file.fd, buffer.data(), buffer.size(), static_cast<off_t>(offset));
+  if (got < 0) FailWithErrno(errno, Missing::kFile);
+  return static_cast<std::size_t>(got);
+}
+
+void FileServices::WriteBytes(int number, std::span<const std::uint8_t> bytes) {
+  OpenFile& file = Get(number, FileMode::kOutput);
+  file.pending.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (file.pending.size() >= kOutputBufferSize) FlushOutput(file);
 }
 
 off_t FileServices::RecordOffset(std::int64_t record, int length, std::int64_t last_index) const {

@@ -49,6 +49,18 @@ enum class Sharing { kOrdinary, kExclusive };
 // file that is no ordinary file passed over, as the pattern delete passes it over.
 enum class Spelling { kAnyCase, kExact, kListed };
 
+// A directory entry as its own status gives it: a link is a link, never what
+// it leads to.
+struct DirectoryEntry {
+  std::string name;  // as it is on disk
+  host::EntryKind kind = host::EntryKind::kOther;
+  std::int64_t size = 0;
+};
+
+// The hidden file an output file is written to before it takes its name
+// (".umn.dat.<process>-<attempt>.new"): what an interrupted write leaves.
+bool IsBesideName(std::string_view host_name);
+
 inline constexpr int kFirstFileNumber = 1;
 inline constexpr int kLastFileNumber = 255;
 
@@ -78,6 +90,10 @@ class FileServices {
   // at the latest after Sync, Close, ReplaceFile or CloseAll.
   // An open that succeeds sets the last DOS error to 0.
   void Open(std::string_view name, int number, FileMode mode, Sharing sharing, int record_length = 128);
+  // The same for a plain name in the current directory as a listing gave it
+  // (Spelling::kExact): no listing of the directory for each name, so that
+  // a folder of many files is copied in one pass over its listing.
+  void Open(std::string_view name, int number, FileMode mode, Sharing sharing, Spelling spelling);
   // Output files are flushed to disk and put in place. A number not open is
   // no error. On a failure the file stays open (CloseAll discards it).
   void Close(int number);
@@ -99,6 +115,11 @@ class FileServices {
   std::int64_t Length(int number);
   // Record: true where the file was opened for writing.
   bool Writable(int number) const;
+  // Input: up to the buffer's size in bytes from `offset`, past the line
+  // buffer; fewer only at the end of the file. Returns how many.
+  std::size_t ReadBytes(int number, std::int64_t offset, std::span<std::uint8_t> buffer);
+  // Output: the bytes as they are.
+  void WriteBytes(int number, std::span<const std::uint8_t> bytes);
 
   // Record n (from 1) at (n - 1) x length; "Bad record number" for n < 1;
   // bytes past the end read as zero. `buffer` is the record's length or shorter.
@@ -131,6 +152,30 @@ class FileServices {
   void ChangeDirectory(std::string_view name);
   // Host path.
   const std::string& CurrentDirectory() const { return current_directory_; }
+  // The system calls the services make (for services of the same kind elsewhere).
+  SystemCalls& Calls() const { return calls_; }
+  // The name the last call worked on (a failed one too), relative to the game
+  // directory where it lies within: what a report of its failure names.
+  std::string LastName() const { return Shown(last_path_); }
+
+  // The entries of a directory (a name as ChangeDirectory takes it; "." for
+  // the current one), "." and ".." left out, sorted by name.
+  std::vector<DirectoryEntry> List(std::string_view directory);
+  // Whether the name leads to an entry; a path that cannot be followed
+  // (missing, not trusted) leads to none. Two spellings of it are an entry.
+  bool Exists(std::string_view name);
+  // Whether another open file holds a lock on the regular file of that name
+  // at this moment. Never waits; a name that is missing or no regular file
+  // is not held. Spelling::kExact (a plain name in the current directory, as
+  // a listing gave it) needs no listing of the directory for each name.
+  bool IsHeld(std::string_view name, Spelling spelling = Spelling::kAnyCase);
+  // Deletes one regular file by its exact name, hidden ones included, where
+  // no other open file holds it ("Permission denied"); "File not found",
+  // "File is a link", "Not a regular file".
+  void RemoveFile(std::string_view name);
+  // A new directory with the permissions (less the umask); "File
+  // already exists" where the name is taken.
+  void MakeDirectory(std::string_view name, unsigned permissions);
 
   // The extended error of the last failed call (0 after an open that
   // succeeded), as the DOS call 59h reports it; a directory search of the DOS
@@ -199,6 +244,8 @@ class FileServices {
   // The host path of a name; a missing directory, drive or unit is fatal, and
   // so is a name that two entries match.
   ResolvedPath Resolve(std::string_view name);
+  void NoteName(std::string_view name);
+  void OpenResolved(const ResolvedPath& where, int number, FileMode mode, Sharing sharing, int record_length);
   // The directory (an O_PATH descriptor the caller closes), reached safely.
   int HoldDirectory(const std::string& host_directory);
   // A host path as the sysop knows it: relative to the game directory where it lies within.
@@ -222,17 +269,24 @@ class FileServices {
   bool Refill(OpenFile& file);
   // "Permission denied" where another open file holds a lock on the name.
   void CheckNotHeld(int directory_fd, const std::string& name);
+  bool Held(int directory_fd, const std::string& name);
   // Where a delete of `name` would look; nothing where the name is missing or hidden.
   std::optional<ResolvedPath> FindNamed(std::string_view name, Spelling spelling);
   // The name in the held directory tested as Kill tests it: false where it is
   // missing or a directory (or, listed, no regular file); a link or other file
   // that is no regular one, a read-only file or one held elsewhere is fatal.
   bool TestDeletable(int directory_fd, const ResolvedPath& where, Spelling spelling);
+  // current_fd_, held at the first need.
+  int CurrentDirectoryFd();
 
   SystemCalls& calls_;
   DriveTable drives_;
   std::string home_directory_;  // the game directory: where the services started
   std::string current_directory_;
+  // The current directory as the walk reached it, held for the names taken
+  // as spelt in it (a batch of mail deletes walks to MAIL once, not per name).
+  int current_fd_ = -1;
+  std::string last_path_;  // host path, or a DOS path with its drive
   std::array<std::unique_ptr<OpenFile>, kLastFileNumber + 1> files_;
   // Recorded by the calls that change nothing else too (FreeFile, the refusals).
   mutable int last_dos_error_ = 0;

@@ -20,6 +20,7 @@ bool IsPlainName(std::string_view name) { return name.find_first_of("\\/:") == s
 }  // namespace
 
 bool FileServices::IsDirectory(std::string_view name) {
+  NoteName(name);
   const ResolvedPath where = ResolveDosPath(calls_, drives_, current_directory_, name);
   if (!where.same_name.empty()) Resolve(name);  // two spellings: refused, naming both
   if (where.dos_error != 0 || (!where.leaf.empty() && !where.leaf_exists)) return false;
@@ -38,6 +39,7 @@ bool FileServices::IsDirectory(std::string_view name) {
 std::optional<ResolvedPath> FileServices::FindNamed(std::string_view name, Spelling spelling) {
   ResolvedPath found;
   if (spelling != Spelling::kAnyCase) {
+    NoteName(name);
     if (name.empty() || !IsPlainName(name) || name == "." || name == "..") FailWithDosError(dos_error::kFileNotFound);
     found.directory = current_directory_;
     found.leaf = std::string(name);
@@ -70,6 +72,7 @@ bool FileServices::TestDeletable(int directory_fd, const ResolvedPath& where, Sp
 bool FileServices::CheckDeletable(std::string_view name, Spelling spelling) {
   const std::optional<ResolvedPath> where = FindNamed(name, spelling);
   if (!where) return false;
+  if (spelling != Spelling::kAnyCase) return TestDeletable(CurrentDirectoryFd(), *where, spelling);
   const HeldDirectory directory(calls_, HoldDirectory(where->directory));
   return TestDeletable(directory.Fd(), *where, spelling);
 }
@@ -77,9 +80,12 @@ bool FileServices::CheckDeletable(std::string_view name, Spelling spelling) {
 bool FileServices::DeleteIfPresent(std::string_view name, Spelling spelling) {
   const std::optional<ResolvedPath> where = FindNamed(name, spelling);
   if (!where) return false;
-  const HeldDirectory directory(calls_, HoldDirectory(where->directory));
-  if (!TestDeletable(directory.Fd(), *where, spelling)) return false;
-  if (calls_.UnlinkAt(directory.Fd(), where->leaf) == 0) return true;
+  // A name taken as spelt is one of the current directory's.
+  std::optional<HeldDirectory> held;
+  if (spelling == Spelling::kAnyCase) held.emplace(calls_, HoldDirectory(where->directory));
+  const int directory_fd = held ? held->Fd() : CurrentDirectoryFd();
+  if (!TestDeletable(directory_fd, *where, spelling)) return false;
+  if (calls_.UnlinkAt(directory_fd, where->leaf) == 0) return true;
   if (errno == ENOENT) return false;  // gone since the test
   FailWithErrno(errno, Missing::kFile);
 }

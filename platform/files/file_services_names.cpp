@@ -1,4 +1,5 @@
-// The operations on names: pattern delete, rename and change directory.
+// The operations on names: pattern delete, rename, listing, removal, new
+// directories and change directory.
 #include <algorithm>
 #include <cerrno>
 
@@ -11,11 +12,15 @@
 
 namespace platform {
 
-void FileServices::CheckNotHeld(int directory_fd, const std::string& name) {
+bool FileServices::Held(int directory_fd, const std::string& name) {
   // An open file of another process (or of ours) that holds any lock keeps
   // its name: DOS refuses to delete or rename a shared file as well. What
   // cannot be opened cannot be tested; the call itself decides.
-  if (IsHeldByAnotherProgram(calls_, directory_fd, name)) FailWithDosError(dos_error::kSharingViolation);
+  return IsHeldByAnotherProgram(calls_, directory_fd, name);
+}
+
+void FileServices::CheckNotHeld(int directory_fd, const std::string& name) {
+  if (Held(directory_fd, name)) FailWithDosError(dos_error::kSharingViolation);
 }
 
 void FileServices::Kill(std::string_view name_or_pattern) {
@@ -97,13 +102,78 @@ void FileServices::Rename(std::string_view old_name, std::string_view new_name) 
   }
 }
 
+std::vector<DirectoryEntry> FileServices::List(std::string_view name) {
+  const ResolvedPath where = Resolve(name);
+  if (!where.leaf.empty() && !where.leaf_exists) FailWithDosError(dos_error::kPathNotFound);
+  const HeldDirectory directory(calls_, HoldDirectory(where.HostPath()));
+  std::vector<std::string> names;
+  if (calls_.ListDirectoryAt(directory.Fd(), names) != 0) FailWithErrno(errno, Missing::kPath);
+  std::sort(names.begin(), names.end());
+  std::vector<DirectoryEntry> entries;
+  entries.reserve(names.size());
+  for (std::string& entry_name : names) {
+    host::EntryStatus status;
+    if (EntryStatusAt(calls_, directory.Fd(), entry_name, status) != 0) {
+      if (errno == ENOENT) continue;  // gone since the listing
+      FailWithErrno(errno, Missing::kFile);
+    }
+    entries.push_back({std::move(entry_name), status.kind, status.size});
+  }
+  return entries;
+}
+
+bool FileServices::Exists(std::string_view name) {
+  const ResolvedPath where = ResolveDosPath(calls_, drives_, current_directory_, name);
+  if (!where.same_name.empty()) return true;
+  return where.dos_error == 0 && (where.leaf.empty() || where.leaf_exists);
+}
+
+bool FileServices::IsHeld(std::string_view name, Spelling spelling) {
+  ResolvedPath where;
+  if (spelling == Spelling::kAnyCase) {
+    where = Resolve(name);
+    if (where.leaf.empty() || !where.leaf_exists) return false;
+  } else {
+    const std::optional<ResolvedPath> found = FindNamed(name, spelling);
+    if (!found) return false;
+    where = *found;
+  }
+  const HeldDirectory directory(calls_, HoldDirectory(where.directory));
+  host::EntryStatus status;
+  if (EntryStatusAt(calls_, directory.Fd(), where.leaf, status) != 0 || status.kind != host::EntryKind::kFile) {
+    return false;
+  }
+  return Held(directory.Fd(), where.leaf);
+}
+
+void FileServices::RemoveFile(std::string_view name) {
+  const ResolvedPath where = Resolve(name);
+  if (where.leaf.empty() || !where.leaf_exists) FailWithDosError(dos_error::kFileNotFound);
+  const HeldDirectory directory(calls_, HoldDirectory(where.directory));
+  host::EntryStatus status;
+  if (EntryStatusAt(calls_, directory.Fd(), where.leaf, status) != 0) FailWithErrno(errno, Missing::kFile);
+  RefuseUnlessRegular(status, where.HostPath());
+  CheckNotHeld(directory.Fd(), where.leaf);
+  if (calls_.UnlinkAt(directory.Fd(), where.leaf) != 0) FailWithErrno(errno, Missing::kFile);
+}
+
+void FileServices::MakeDirectory(std::string_view name, unsigned permissions) {
+  const ResolvedPath where = Resolve(name);
+  if (where.leaf.empty()) FailWithDosError(dos_error::kPathNotFound);
+  if (where.leaf_exists) FailWithDosError(dos_error::kFileExists);
+  const HeldDirectory directory(calls_, HoldDirectory(where.directory));
+  if (calls_.MakeDirectoryAt(directory.Fd(), where.leaf, static_cast<mode_t>(permissions)) != 0) FailWithErrno(errno, Missing::kPath);
+}
+
 void FileServices::ChangeDirectory(std::string_view name) {
   const ResolvedPath where = Resolve(name);
   if (!where.leaf.empty() && !where.leaf_exists) FailWithDosError(dos_error::kPathNotFound);
   const std::string target = where.HostPath();
   // Reached as every later call will reach it: a link on the way that is not
   // to be followed, or what is no directory, fails here already.
-  const HeldDirectory directory(calls_, HoldDirectory(target));
+  const int fd = HoldDirectory(target);
+  if (current_fd_ >= 0) calls_.Close(current_fd_);
+  current_fd_ = fd;
   current_directory_ = target;
 }
 

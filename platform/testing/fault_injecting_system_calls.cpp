@@ -115,6 +115,9 @@ int FaultInjectingSystemCalls::UnlinkAt(int directory_fd, const std::string& nam
 int FaultInjectingSystemCalls::ListDirectoryAt(int directory_fd, std::vector<std::string>& names) {
   return Fails(SystemCall::kListDirectory) ? -1 : real_.ListDirectoryAt(directory_fd, names);
 }
+int FaultInjectingSystemCalls::MakeDirectoryAt(int directory_fd, const std::string& name, mode_t mode) {
+  return Fails(SystemCall::kOpen) ? -1 : real_.MakeDirectoryAt(directory_fd, name, mode);
+}
 int FaultInjectingSystemCalls::FileSystemStatus(int fd, struct statvfs& status) {
   if (Fails(SystemCall::kFileSystemStatus) || real_.FileSystemStatus(fd, status) != 0) return -1;
   if (free_space_ && status.f_frsize > 0) {

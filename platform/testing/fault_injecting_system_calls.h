@@ -12,7 +12,7 @@
 namespace platform {
 
 // The calls on a name in a held directory count as their path kinds (OpenAt
-// as kOpen, StatusAt as kPathStatus, ...); the steps of a directory walk have
+// as kOpen, StatusAt as kPathStatus, ...; MakeDirectoryAt as kOpen); the steps of a directory walk have
 // kinds of their own.
 enum class SystemCall {
   kOpen, kClose, kRead, kWrite, kSync, kTruncate, kFileStatus, kPathStatus,
@@ -68,6 +68,7 @@ class FaultInjectingSystemCalls : public SystemCalls {
                         const std::string& new_name) override;
   int UnlinkAt(int directory_fd, const std::string& name) override;
   int ListDirectoryAt(int directory_fd, std::vector<std::string>& names) override;
+  int MakeDirectoryAt(int directory_fd, const std::string& name, mode_t mode) override;
   int FileSystemStatus(int fd, struct statvfs& status) override;
 
  private:

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "app/daily_maintenance.h"
-#include "platform/fatal_error.h"
+#include "platform/core/fatal_error.h"
 #include "platform/files/file_services.h"
 #include "tests/app/game_directory.h"
 

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "app/config_tool.h"
-#include "platform/keys.h"
-#include "platform/virtual_console_device.h"
+#include "platform/console/keys.h"
+#include "platform/testing/virtual_console_device.h"
 #include "tests/support/files_fixture.h"
 
 namespace files_test {

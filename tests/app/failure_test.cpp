@@ -8,9 +8,9 @@
 #include <functional>
 
 #include "app/config_tool.h"
+#include "platform/console/keys.h"
 #include "platform/files/file_services.h"
-#include "platform/keys.h"
-#include "platform/virtual_console_device.h"
+#include "platform/testing/virtual_console_device.h"
 #include "tests/app/game_directory.h"
 
 namespace {

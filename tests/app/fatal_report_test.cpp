@@ -7,7 +7,7 @@
 #include <regex>
 #include <sstream>
 
-#include "platform/virtual_console_device.h"
+#include "platform/testing/virtual_console_device.h"
 #include "tests/support/files_fixture.h"
 #include "tests/support/screen_text.h"
 

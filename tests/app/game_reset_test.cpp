@@ -5,10 +5,10 @@
 
 #include "app/actions.h"
 #include "app/main_screen.h"
+#include "platform/console/keys.h"
 #include "platform/files/file_services.h"
-#include "platform/keys.h"
 #include "tests/app/game_directory.h"
-#include "tests/app/snapshot_console_device.h"
+#include "tests/support/snapshot_console_device.h"
 #include "tests/support/screen_text.h"
 
 namespace {
@@ -50,7 +50,7 @@ class Reset : public ::testing::Test {
     return !game_test::fs::exists(dir / "player.dat") && game_test::ReadFile(dir / "DATA" / "umn.dat") == kUmnBytes;
   }
   game_test::GameDirectory dir;
-  game_test::SnapshotConsoleDevice device;
+  test_support::SnapshotConsoleDevice device;
   platform::Console console{device};
   platform::FileServices files;
   platform::ScreenModel before;

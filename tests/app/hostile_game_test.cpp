@@ -14,7 +14,7 @@
 #include "app/daily_maintenance.h"
 #include "app/game_reset.h"
 #include "app/node_setup.h"
-#include "platform/fatal_error.h"
+#include "platform/core/fatal_error.h"
 #include "platform/files/file_services.h"
 #include "tests/app/game_directory.h"
 #include "tests/support/hostile_files.h"

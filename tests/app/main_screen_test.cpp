@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files/file_services.h"
-#include "platform/virtual_console_device.h"
+#include "platform/testing/virtual_console_device.h"
 #include "tests/support/screen_text.h"
 
 namespace {

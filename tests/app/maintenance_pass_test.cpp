@@ -5,7 +5,7 @@
 #include <map>
 
 #include "app/daily_maintenance.h"
-#include "platform/fatal_error.h"
+#include "platform/core/fatal_error.h"
 #include "platform/files/file_services.h"
 #include "platform/files/record_buffers.h"
 #include "platform/host/posix/system_calls.h"

@@ -5,10 +5,10 @@
 #include "app/actions.h"
 #include "app/config_tool.h"
 #include "app/main_screen.h"
+#include "platform/console/keys.h"
 #include "platform/files/file_services.h"
-#include "platform/keys.h"
 #include "tests/app/game_directory.h"
-#include "tests/app/snapshot_console_device.h"
+#include "tests/support/snapshot_console_device.h"
 #include "tests/support/screen_text.h"
 
 namespace {
@@ -35,7 +35,7 @@ class MaintenanceScreen : public ::testing::Test {
     return program;
   }
   game_test::GameDirectory dir;
-  game_test::SnapshotConsoleDevice device;
+  test_support::SnapshotConsoleDevice device;
   platform::Console console{device};
   platform::FileServices files;
 };

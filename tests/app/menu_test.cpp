@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/config_tool.h"
+#include "platform/console/keys.h"
 #include "platform/files/file_services.h"
-#include "platform/keys.h"
-#include "platform/virtual_console_device.h"
+#include "platform/testing/virtual_console_device.h"
 #include "tests/support/screen_text.h"
 
 namespace {

@@ -10,12 +10,12 @@
 
 #include "app/config_tool.h"
 #include "app/daily_maintenance.h"
+#include "platform/console/keys.h"
 #include "platform/files/file_services.h"
-#include "platform/keys.h"
 #include "platform/host/posix/system_calls.h"
-#include "platform/virtual_console_device.h"
-#include "tests/support/node_process.h"
+#include "platform/testing/virtual_console_device.h"
 #include "tests/app/game_directory.h"
+#include "tests/support/node_process.h"
 
 namespace {
 

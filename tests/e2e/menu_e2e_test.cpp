@@ -7,9 +7,9 @@
 
 #include "app/config_tool.h"
 #include "app/main_screen.h"
+#include "platform/console/keys.h"
 #include "platform/files/file_services.h"
-#include "platform/keys.h"
-#include "platform/virtual_console_device.h"
+#include "platform/testing/virtual_console_device.h"
 #include "tests/e2e/tmux_harness.h"
 
 namespace {

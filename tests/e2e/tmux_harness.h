@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/screen_model.h"
+#include "platform/console/screen_model.h"
 #include "tests/support/temporary_directory.h"
 
 namespace e2e {

@@ -10,7 +10,7 @@
 
 #include "app/config_tool.h"
 #include "platform/files/file_services.h"
-#include "platform/virtual_console_device.h"
+#include "platform/testing/virtual_console_device.h"
 #include "tests/e2e/tmux_harness.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "modules/findfile.h"
 #include "modules/system.h"
-#include "platform/console.h"
-#include "platform/virtual_console_device.h"
+#include "platform/console/console.h"
+#include "platform/testing/virtual_console_device.h"
 #include "tests/modules/dos_fixture.h"
 
 namespace {

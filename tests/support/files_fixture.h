@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/fatal_error.h"
 #include "platform/files/dos_errors.h"
-#include "platform/fatal_error.h"
 #include "platform/testing/fault_injecting_system_calls.h"
 #include "platform/files/file_services.h"
 #include "tests/support/temporary_directory.h"

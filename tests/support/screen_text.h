@@ -2,7 +2,7 @@
 // Helpers for reading a screen model in tests.
 #include <string>
 
-#include "platform/screen_model.h"
+#include "platform/console/screen_model.h"
 
 namespace test_support {
 

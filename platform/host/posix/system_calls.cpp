@@ -143,6 +143,10 @@ int PosixSystemCalls::UnlinkAt(int directory_fd, const std::string& name) {
   return ::unlinkat(directory_fd, name.c_str(), 0);
 }
 
+int PosixSystemCalls::MakeDirectoryAt(int directory_fd, const std::string& name, mode_t mode) {
+  return ::mkdirat(directory_fd, name.c_str(), mode);
+}
+
 int PosixSystemCalls::ListDirectoryAt(int directory_fd, std::vector<std::string>& names) {
   const int fd = OpenOneName(directory_fd, ".", O_RDONLY | O_DIRECTORY, 0);
   if (fd < 0) return -1;

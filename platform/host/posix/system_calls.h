@@ -67,6 +67,8 @@ class SystemCalls {
   virtual int UnlinkAt(int directory_fd, const std::string& name) = 0;
   // ListDirectory of the directory itself.
   virtual int ListDirectoryAt(int directory_fd, std::vector<std::string>& names) = 0;
+  // mkdirat(2).
+  virtual int MakeDirectoryAt(int directory_fd, const std::string& name, mode_t mode) = 0;
   // fstatvfs(2): the size and free space of the file system that holds the open file.
   virtual int FileSystemStatus(int fd, struct statvfs& status) = 0;
 };
@@ -100,6 +102,7 @@ class PosixSystemCalls : public SystemCalls {
                         const std::string& new_name) override;
   int UnlinkAt(int directory_fd, const std::string& name) override;
   int ListDirectoryAt(int directory_fd, std::vector<std::string>& names) override;
+  int MakeDirectoryAt(int directory_fd, const std::string& name, mode_t mode) override;
   int FileSystemStatus(int fd, struct statvfs& status) override;
 };
 

@@ -1,0 +1,19 @@
+#pragma once
+// What every command works with: the game directory's file services, where
+// its report and its complaints go, how texts are shown, and the clock.
+#include "platform/files/file_services.h"
+#include "platform/terminal/glyph_encoding.h"
+#include "platform/core/text_output.h"
+#include "platform/core/wall_clock.h"
+
+namespace app::cli {
+
+struct CommandContext {
+  platform::FileServices& files;  // current directory: the game directory
+  platform::TextOutput& out;
+  platform::TextOutput& err;
+  platform::GlyphEncoding encoding = platform::GlyphEncoding::kUtf8;  // of the terminal or file out goes to
+  platform::WallClock& clock;
+};
+
+}  // namespace app::cli

@@ -1,0 +1,134 @@
+// configtool maintain: the daily pass with the rules of /M (or the menu's),
+// one line per removed or blanked player, then the totals; --dry-run
+// foresees it, --wait lets a game node finish with a file first.
+#include <chrono>
+
+#include "app/cli/command_failure.h"
+#include "app/cli/commands.h"
+#include "app/cli/exit_status.h"
+#include "app/cli/game_directory.h"
+#include "app/cli/json_text.h"
+#include "app/cli/player_lines.h"
+#include "app/cli/shown_text.h"
+#include "app/daily_maintenance.h"
+
+namespace app::cli {
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr milliseconds kRetryInterval{250};
+// The lines of one attempt are held back up to this much, so that an attempt
+// a game node stopped can be tried again without its lines twice.
+constexpr std::size_t kHeldBack = 1024 * 1024;
+
+// The report's lines of the attempt under way.
+class AttemptReport : public PassObserver {
+ public:
+  AttemptReport(const CommandLine& line, CommandContext& context) : line_(line), context_(context) {}
+
+  void Removed(std::int64_t number, std::span<const std::uint8_t, kPlayerRecordLength> bytes,
+               PassOutcome outcome) override {
+    const PlayerRecord record = PlayerRecord::Decode(bytes);
+    if (line_.json) {
+      if (players_++ > 0) held_ += ',';
+      held_ += JsonText(RemovedPlayerJson(number, record, outcome));
+    } else {
+      AppendRemovedPlayerLine(held_, number, record, outcome, context_.encoding);
+    }
+    if (held_.size() >= kHeldBack) Send();
+  }
+
+  // Whether the lines already sent would be repeated by another attempt.
+  bool Sent() const { return sent_; }
+  void Send() {
+    context_.out.Write(held_);
+    held_.clear();
+    sent_ = true;
+  }
+  void Forget() {
+    held_.clear();
+    players_ = 0;
+  }
+
+ private:
+  const CommandLine& line_;
+  CommandContext& context_;
+  std::string held_;
+  std::int64_t players_ = 0;
+  bool sent_ = false;
+};
+
+std::string Heading(const CommandLine& line, const MaintenancePass& pass) {
+  std::string text = "Daily maintenance with the rules of ";
+  text += line.maintain.menu_rules ? "the menu" : "/M";
+  text += " (" + std::to_string(pass.idle_limit) + " days, ";
+  text += pass.deletes_mail ? "the removed players' mail and DATA/dh.dat deleted)" : "mail kept)";
+  if (line.maintain.dry_run) text += ", a dry run: nothing is changed";
+  return text + "\n";
+}
+
+nlohmann::ordered_json TotalsJson(const PassTotals& totals) {
+  return {{"records_before", totals.records_before}, {"records_after", totals.records_after},
+          {"blanked", totals.blanked},               {"removed", totals.removed},
+          {"mail_deleted", totals.mail_deleted},     {"dh_deleted", totals.dh_deleted},
+          {"dropped_bytes", totals.dropped_bytes},   {"keep_slots", totals.keep_slots}};
+}
+
+std::string TotalsText(const PassTotals& totals, bool dry_run) {
+  const std::string will = dry_run ? "would be " : "";
+  std::string text = "\nRecords before: " + std::to_string(totals.records_before) +
+                     ", after: " + std::to_string(totals.records_after) + "\n";
+  text += "Blanked: " + std::to_string(totals.blanked) + ", removed: " + std::to_string(totals.removed) + "\n";
+  text += "Mail files " + will + "deleted: " + std::to_string(totals.mail_deleted) + "\n";
+  if (totals.dh_deleted) text += "DATA/dh.dat " + will + "deleted\n";
+  if (totals.dropped_bytes != 0)
+    text += "Trailing bytes of no whole record " + will + "dropped: " + std::to_string(totals.dropped_bytes) + "\n";
+  return text;
+}
+
+}  // namespace
+
+int RunMaintain(const CommandLine& line, CommandContext& context) {
+  const MaintenancePass pass = line.maintain.menu_rules ? kInteractivePass : kUnattendedPass;
+  RequireGameDirectory(context);
+  if (line.json) {
+    context.out.Write("{\"rules\":\"" + std::string(line.maintain.menu_rules ? "menu" : "unattended") +
+                      "\",\"idle_limit\":" + std::to_string(pass.idle_limit) +
+                      ",\"deletes_mail\":" + (pass.deletes_mail ? "true" : "false") +
+                      ",\"dry_run\":" + (line.maintain.dry_run ? "true" : "false") + ",\"players\":[");
+  } else {
+    context.out.Write(Heading(line, pass) + "\n" + std::string(kRemovedPlayersHeader));
+  }
+  AttemptReport report(line, context);
+  const milliseconds patience = std::chrono::seconds(line.maintain.wait_seconds);
+  for (milliseconds waited{0};; waited += kRetryInterval) {
+    try {
+      const PassTotals totals = line.maintain.dry_run ? ForeseeMaintenancePass(context.files, pass, &report)
+                                                      : RunMaintenancePass(context.files, pass, &report);
+      report.Send();
+      context.out.Write(line.json ? "],\"totals\":" + JsonText(TotalsJson(totals)) + "}\n"
+                                  : TotalsText(totals, line.maintain.dry_run));
+      return kExitSuccess;
+    } catch (const platform::FatalError& error) {
+      CommandFailure failure = FailureConcerning(context.files.LastName(), error);
+      context.files.CloseAll();
+      if (failure.Status() == kExitInUse && waited < patience && !report.Sent()) {
+        report.Forget();  // nothing was changed: the lines come again
+        context.clock.Sleep(kRetryInterval);
+        continue;
+      }
+      report.Send();
+      // The document stays whole: what stopped the run closes it.
+      if (line.json) {
+        context.out.Write("],\"error\":" +
+                          JsonText({{"file", failure.File()}, {"message", failure.what()},
+                                    {"already_done", failure.AlreadyDone()}, {"status", failure.Status()}}) +
+                          "}\n");
+      }
+      throw failure;
+    }
+  }
+}
+
+}  // namespace app::cli

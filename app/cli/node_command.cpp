@@ -1,0 +1,105 @@
+// configtool node N: shows node<N>.cfg, or writes it from the options by the
+// node setup's rules.
+#include <array>
+
+#include "app/cli/answer_text.h"
+#include "app/cli/command_failure.h"
+#include "app/cli/commands.h"
+#include "app/cli/exit_status.h"
+#include "app/cli/game_directory.h"
+#include "app/cli/json_text.h"
+#include "app/cli/node_files.h"
+#include "app/cli/shown_text.h"
+#include "app/cli/text_table.h"
+#include "platform/core/number_text.h"
+
+namespace app::cli {
+namespace {
+
+constexpr std::size_t kNodeTextMaximum = 2;  // what the dialog's node input takes
+
+// The node number as the dialog reads it: the text's numeric value rounded,
+// a value not above 0 asked for again (here refused).
+std::int16_t NodeNumberOf(const std::string& text) {
+  if (text.size() > kNodeTextMaximum) throw UsageError("node number: at most 2 characters, as the node setup takes it");
+  if (HoldsControlCharacters(text)) throw UsageError("node number: control characters are not allowed");
+  const double value = platform::TextToNumber(text);
+  if (!(value > 0)) throw UsageError("node number: \"" + text + "\" is not above 0");
+  return platform::RoundToInteger(value);
+}
+
+struct GivenAnswer {
+  const char* option;
+  const std::optional<std::string>* argument;
+};
+
+std::array<GivenAnswer, 4> GivenAnswers(const NodeOptions& options) {
+  return {GivenAnswer{"--drop-file", &options.drop_file}, GivenAnswer{"--bbs-name", &options.bbs_name},
+          GivenAnswer{"--sysop-first", &options.sysop_first}, GivenAnswer{"--sysop-last", &options.sysop_last}};
+}
+
+bool AllGiven(const NodeOptions& options) {
+  for (const GivenAnswer& given : GivenAnswers(options))
+    if (!*given.argument) return false;
+  return true;
+}
+
+// The answers to write: the options given, the node's current values for the others.
+NodeAnswers AnswersToWrite(const NodeOptions& options, const std::string& name, CommandContext& context) {
+  NodeAnswers answers;
+  const auto given = GivenAnswers(options);
+  for (std::size_t i = 0; i < given.size(); ++i) {
+    if (*given[i].argument) answers.*kNodeFields[i].value = AnswerOfArgument(given[i].option, **given[i].argument, context.encoding);
+  }
+  if (AllGiven(options)) return answers;
+  if (!context.files.Exists(name)) {
+    throw UsageError("there is no " + name + " yet: a new node needs all four of --drop-file, --bbs-name, "
+                     "--sysop-first and --sysop-last");
+  }
+  const NodeAnswers current = ReadNodeFileForAnswers(context.files, name).Answers();
+  for (std::size_t i = 0; i < given.size(); ++i) {
+    if (*given[i].argument) continue;
+    const std::string kept = WithoutTrailingSpaces(current.*kNodeFields[i].value);
+    const std::string what = std::string(kNodeFields[i].label);
+    if (kept.empty()) throw UsageError(name + " has no " + what + ": give " + given[i].option);
+    if (HoldsControlCharacters(kept))
+      throw UsageError(name + ": the " + what + " holds control characters: give " + given[i].option);
+    answers.*kNodeFields[i].value = kept;
+  }
+  return answers;
+}
+
+void Report(std::int16_t node, const std::string& name, const NodeAnswers& answers, bool written,
+            const CommandLine& line, CommandContext& context) {
+  if (line.json) {
+    nlohmann::ordered_json document = {{"node", node}, {"file", name}};
+    for (const NodeField& field : kNodeFields) document[field.json_name] = Utf8OfCp437(answers.*field.value);
+    document["written"] = written;
+    context.out.Write(JsonText(document) + "\n");
+    return;
+  }
+  TextTable table;
+  for (const NodeField& field : kNodeFields) table.AddRow({std::string(field.label) + ":", answers.*field.value});
+  context.out.Write((written ? "Node " + platform::IntegerToTrimmedText(node) + " written to " : "Node " +
+                     platform::IntegerToTrimmedText(node) + " (") + name + (written ? ":\n" : "):\n"));
+  context.out.Write(table.Text(context.encoding));
+}
+
+}  // namespace
+
+int RunNode(const CommandLine& line, CommandContext& context) {
+  const std::int16_t node = NodeNumberOf(line.node.node_text);
+  const std::string name = NodeConfigName(node);
+  RequireGameDirectory(context);
+  if (!line.node.Writes()) {
+    const NodeFile file = ReadNodeFileForAnswers(context.files, name);
+    Report(node, name, file.Answers(), false, line, context);
+    return kExitSuccess;
+  }
+  const NodeAnswers answers = AnswersToWrite(line.node, name, context);
+  Concerning(name, [&] { WriteNodeConfig(context.files, node, answers); });
+  Report(node, name, answers, true, line, context);
+  return kExitSuccess;
+}
+
+}  // namespace app::cli

@@ -1,0 +1,36 @@
+#pragma once
+// Texts from the game's files as the command line's reports show them. A
+// name in player.dat or a node file is the game's account's to choose, so it
+// never reaches a terminal raw: control bytes and DEL (ESC among them) are
+// shown as \xHH, every other byte as its code page 437 glyph in the
+// terminal's encoding. Backslashes stay as they are: DOS paths are full of them.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/terminal/glyph_encoding.h"
+
+namespace app::cli {
+
+// Below 0x20, or DEL: bytes a terminal acts on instead of showing.
+inline bool IsControlByte(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+bool HoldsControlCharacters(std::string_view cp437);
+
+// Returns the columns it took (ShownWidth).
+std::size_t AppendShown(std::string& out, std::string_view cp437, platform::GlyphEncoding encoding);
+std::string Shown(std::string_view cp437, platform::GlyphEncoding encoding);
+// Columns the shown text takes: one per glyph.
+std::size_t ShownWidth(std::string_view cp437);
+// The shown text padded with spaces to `width` columns.
+void AppendShownPadded(std::string& out, std::string_view cp437, std::size_t width, platform::GlyphEncoding encoding);
+
+// A host file name (bytes the file system holds, meant as UTF-8) the same
+// way: control characters (C1 included), DEL and bytes that are no UTF-8 as
+// \xHH.
+std::string ShownFileName(std::string_view host_name);
+
+// Code page 437 text as UTF-8 for a JSON document: control bytes keep their
+// code, which the JSON writer escapes, every other byte becomes its glyph.
+std::string Utf8OfCp437(std::string_view cp437);
+
+}  // namespace app::cli

@@ -1,0 +1,19 @@
+#pragma once
+// How glyphs travel to the terminal: UTF-8, or raw code page 437 bytes where
+// the locale says the terminal speaks it natively (BBS terminals do).
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class GlyphEncoding { kUtf8, kCp437 };
+
+// From a codeset name such as nl_langinfo(CODESET) gives: CP437 or IBM437
+// (any case, with or without a dash) mean raw bytes, everything else UTF-8.
+GlyphEncoding GlyphEncodingOfCodeset(std::string_view codeset);
+
+// Appends how the terminal is sent one cell's glyph.
+void AppendGlyph(std::string& out, std::uint8_t glyph, GlyphEncoding encoding);
+
+}  // namespace platform

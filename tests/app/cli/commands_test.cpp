@@ -1,0 +1,171 @@
+// Each command's main path through the real binary: what it reports, what it
+// leaves in the game directory.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "tests/app/cli/cli_harness.h"
+
+namespace cli_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Menu pass (7 days): 1 stays, 2 to 4 go. /M pass (14 days): 1 and 2 stay, 3 and 4 go.
+const std::vector<game_test::Player> kPlayers = {{1, 0}, {2, 6}, {3, 20}, {4, 13}};
+
+class Commands : public ::testing::Test {
+ protected:
+  Commands() : game(kPlayers) {
+    for (const auto& p : kPlayers) game.WriteMail(p.mail_file_no);
+    game.Write("DATA/umn.dat", " 7 \r\n");
+    game.Write("DATA/dh.dat", "history");
+  }
+  Game game;
+};
+
+TEST_F(Commands, NodesListsEveryNodeFileAscendingWhateverTheCase) {
+  game.WriteNode(12, {"C:\\BBS\\N12\\DOOR.SYS", "Twelve", "Ann", "Lee"});
+  game.Write("NODE3.CFG", "C:\\BBS\\N3\\DORINFO1.DEF\r\nThe Pit\r\nBo\r\nZed\r\n");
+  game.Write("node03.cfg", "not a node file the game reads\r\n");
+  const Result run = game.Configtool({"nodes"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 3u) << run.out;
+  EXPECT_EQ(lines[0].substr(0, 4), "NODE");
+  EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(3 +C:\\BBS\\N3\\DORINFO1\.DEF +The Pit +Bo Zed)"))) << lines[1];
+  EXPECT_TRUE(std::regex_match(lines[2], std::regex(R"(12 +C:\\BBS\\N12\\DOOR\.SYS +Twelve +Ann Lee)"))) << lines[2];
+}
+
+TEST_F(Commands, NodeWritesTheFileAsTheDialogDoesAndReadsItBack) {
+  // "03" is node 3 as the dialog reads it; the locale's UTF-8 becomes code page 437.
+  const Result written = game.Configtool({"node", "03", "--drop-file", "C:\\BBS\\N3\\DOOR.SYS", "--bbs-name",
+                                       "Die H\u00f6hle  ", "--sysop-first", "  Ann", "--sysop-last", "Lee"});
+  ASSERT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(game.Read("node3.cfg"), "C:\\BBS\\N3\\DOOR.SYS\r\nDie H\x94hle\r\n  Ann\r\nLee\r\n");
+  EXPECT_EQ(game.Picture().count(".node3.cfg"), 0u);
+  const Result shown = game.Configtool({"node", "3"});
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  EXPECT_NE(shown.out.find("BBS name:          Die H\u00f6hle\n"), std::string::npos) << shown.out;
+}
+
+TEST_F(Commands, NodeKeepsTheValuesOfOptionsLeftOut) {
+  game.WriteNode(5, {"C:\\DOOR.SYS", "Old Name", "Ann", "Lee"});
+  const Result run = game.Configtool({"node", "5", "--bbs-name", "New Name"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(game.Read("node5.cfg"), "C:\\DOOR.SYS\r\nNew Name\r\nAnn\r\nLee\r\n");
+}
+
+TEST_F(Commands, NodeKeepsTheOwnerAndModeOfTheFileItReplaces) {
+  game.WriteNode(5, {"C:\\DOOR.SYS", "Old Name", "Ann", "Lee"});
+  ::chmod((game / "node5.cfg").c_str(), 0640);
+  ASSERT_EQ(game.Configtool({"node", "5", "--sysop-last", "Ray"}).status, 0);
+  struct stat status {};
+  ::stat((game / "node5.cfg").c_str(), &status);
+  EXPECT_EQ(status.st_mode & 0777, 0640u);
+}
+
+TEST_F(Commands, PlayersForetellsBothPassesAndChangesNothing) {
+  const Tree before = game.Picture();
+  const Result run = game.Configtool({"players"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(game.Picture(), before);
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_GE(lines.size(), 5u);
+  // Per record: the menu pass's outcome, then /M's.
+  const char* expected[][2] = {{"stays", "stays"}, {"removed", "stays"}, {"removed", "removed"}, {"removed", "removed"}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(lines[1 + i]);
+    EXPECT_TRUE(std::regex_search(lines[1 + i], std::regex(std::string(" ") + expected[i][0] + " +" + expected[i][1] + "$")));
+    EXPECT_NE(lines[1 + i].find("Player " + std::to_string(i + 1)), std::string::npos);
+  }
+  EXPECT_NE(run.out.find("Next menu pass (7 days): 1 stay, 0 blanked, 3 removed"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Next /M pass (14 days): 2 stay, 0 blanked, 2 removed"), std::string::npos) << run.out;
+}
+
+TEST_F(Commands, PlayersShowsBlankedWhereARecordKeepsSlots) {
+  game.Write("player.dat", game_test::Bytes({{1, 0}, {2, 20}, {3, 0, 'Y'}}));
+  const Result run = game.Configtool({"players"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("Next /M pass (14 days): 2 stay, 1 blanked, 0 removed"), std::string::npos) << run.out;
+}
+
+TEST_F(Commands, MaintainRunsThePassOfSlashMAndReportsIt) {
+  const Result run = game.Configtool({"maintain"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(game.Read("player.dat"), game_test::Bytes({{1, 1}, {2, 7}}));
+  EXPECT_EQ(game_test::Entries(game / "MAIL").size(), 4u);  // mail kept
+  EXPECT_TRUE(std::regex_search(run.out, std::regex(R"(\nremoved +3  Player 3 .* m3\.dat +21\n)"))) << run.out;
+  EXPECT_TRUE(std::regex_search(run.out, std::regex(R"(\nremoved +4  Player 4 .* m4\.dat +14\n)"))) << run.out;
+  EXPECT_NE(run.out.find("Records before: 4, after: 2\nBlanked: 0, removed: 2\nMail files deleted: 0\n"),
+            std::string::npos)
+      << run.out;
+}
+
+TEST_F(Commands, MaintainWithTheMenuRulesDeletesTheMailAndDh) {
+  const Result run = game.Configtool({"maintain", "--menu-rules"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(game.Read("player.dat"), game_test::Bytes({{1, 1}}));
+  EXPECT_EQ(game_test::Entries(game / "MAIL"), (std::set<std::string>{"m1.dat"}));
+  EXPECT_FALSE(game.Exists("DATA/dh.dat"));
+  EXPECT_NE(run.out.find("Mail files deleted: 3\nDATA/dh.dat deleted\n"), std::string::npos) << run.out;
+}
+
+TEST_F(Commands, ResetWithYesResetsTheGame) {
+  game.WriteNode(1, {"C:\\DOOR.SYS", "Pit", "Ann", "Lee"});
+  const Result run = game.Configtool({"reset", "--yes"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(game.Exists("player.dat"));
+  EXPECT_TRUE(game_test::Entries(game / "MAIL").empty());
+  EXPECT_EQ(game.Read("DATA/umn.dat"), " 1 \r\n");
+  EXPECT_FALSE(game.Exists("DATA/dh.dat"));
+  EXPECT_TRUE(game.Exists("node1.cfg"));
+}
+
+TEST_F(Commands, BackupCopiesTheGameIntoANewFolderItNames) {
+  game.WriteNode(2, {"C:\\DOOR.SYS", "Pit", "Ann", "Lee"});
+  fs::create_directory(game / "MAIL/old");
+  Folder backups;
+  const Tree game_before = game.Picture();
+  const Result run = game.Configtool({"backup", backups.Path()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::smatch folder;
+  ASSERT_TRUE(std::regex_search(run.out, folder, std::regex("in (" + backups.Path() + R"(/brimox-\d{4}-\d\d-\d\d-\d{6})\n)")))
+      << run.out;
+  EXPECT_NE(run.out.find("Passed over (no ordinary file): MAIL/old"), std::string::npos) << run.out;
+  Tree copied = Picture(folder[1]);
+  Tree expected = game_before;
+  expected.erase("MAIL/old");
+  // The folders are the owner's alone; the files keep their bytes.
+  for (auto& [name, what] : expected)
+    if (what.ends_with(" directory")) what = "700 directory";
+  EXPECT_EQ(copied, expected);
+  EXPECT_EQ(game.Picture(), game_before);
+}
+
+TEST_F(Commands, ResetWithABackupResetsOnlyOnceTheBackupIsComplete) {
+  const std::string player_file = game.Read("player.dat");
+  const Result refused = game.Configtool({"reset", "--yes", "--backup", "/nonexistent/backups"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("/nonexistent"), std::string::npos) << refused.err;
+  EXPECT_EQ(game.Read("player.dat"), player_file);
+
+  Folder backups;
+  const Result run = game.Configtool({"reset", "--yes", "--backup", backups.Path()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(game.Exists("player.dat"));
+  const auto folders = game_test::Entries(backups.Path());
+  ASSERT_EQ(folders.size(), 1u);
+  EXPECT_EQ(game_test::ReadFile(fs::path(backups.Path()) / *folders.begin() / "player.dat"), player_file);
+}
+
+TEST_F(Commands, CheckFindsNothingInAHealthyGame) {
+  game.Write("MAIL/m1.dat", "mail");
+  const Result run = game.Configtool({"check"});
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("No findings."), std::string::npos) << run.out;
+}
+
+}  // namespace
+}  // namespace cli_test

@@ -1,0 +1,152 @@
+// The command line's small pieces: how the game's texts and file names are
+// shown, which file names are the game's numbered ones, how -C and backup
+// paths are taken, and what the command line is read as.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/cli/command_line_options.h"
+#include "app/cli/host_path.h"
+#include "app/cli/numbered_names.h"
+#include "app/cli/shown_text.h"
+#include "platform/files/file_services.h"
+
+namespace {
+
+using namespace app::cli;
+using platform::GlyphEncoding;
+
+struct ShownCase {
+  std::string cp437;
+  GlyphEncoding encoding;
+  std::string shown;
+};
+
+class ShownTexts : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(ShownTexts, EscapeWhatATerminalActsOn) { EXPECT_EQ(Shown(GetParam().cp437, GetParam().encoding), GetParam().shown); }
+
+TEST(ShownWidth, CountsTheColumnsOfTheShownText) {
+  EXPECT_EQ(ShownWidth("Caf\x82"), 4u);
+  EXPECT_EQ(ShownWidth("a\x1b" "b"), 6u);  // a, \x1b, b
+  std::string padded;
+  AppendShownPadded(padded, "\x1b", 6, GlyphEncoding::kUtf8);
+  EXPECT_EQ(padded, "\\x1b  ");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ShownTexts,
+    ::testing::Values(ShownCase{"Plain Name", GlyphEncoding::kUtf8, "Plain Name"},
+                      ShownCase{"\x1b[31mRed", GlyphEncoding::kUtf8, "\\x1b[31mRed"},
+                      ShownCase{std::string("a\0b", 3), GlyphEncoding::kUtf8, "a\\x00b"},
+                      ShownCase{"del\x7f", GlyphEncoding::kUtf8, "del\\x7f"},
+                      ShownCase{"C:\\BBS\\DOOR.SYS", GlyphEncoding::kUtf8, "C:\\BBS\\DOOR.SYS"},
+                      ShownCase{"Caf\x82 \xc9\xcd\xbb", GlyphEncoding::kUtf8, "Caf\u00e9 \u2554\u2550\u2557"},
+                      ShownCase{"\x9b" "2J", GlyphEncoding::kUtf8, "\u00a22J"},  // the 8-bit CSI is a cent sign here
+                      ShownCase{"Caf\x82\x1b", GlyphEncoding::kCp437, "Caf\x82\\x1b"}));
+
+struct FileNameCase {
+  std::string name;
+  std::string shown;
+};
+
+class ShownFileNames : public ::testing::TestWithParam<FileNameCase> {};
+
+TEST_P(ShownFileNames, KeepUtf8AndEscapeTheRest) { EXPECT_EQ(ShownFileName(GetParam().name), GetParam().shown); }
+
+INSTANTIATE_TEST_SUITE_P(Table, ShownFileNames,
+                         ::testing::Values(FileNameCase{"MAIL/m3.dat", "MAIL/m3.dat"},
+                                           FileNameCase{"h\u00f6hle", "h\u00f6hle"},
+                                           FileNameCase{"\x1b]0;title\x07", "\\x1b]0;title\\x07"},
+                                           FileNameCase{"c1\xc2\x9b", "c1\\xc2\\x9b"},
+                                           FileNameCase{"bad\xff\xc3", "bad\\xff\\xc3"}));
+
+TEST(Utf8OfCp437, KeepsControlCodesForTheJsonWriterToEscape) {
+  EXPECT_EQ(Utf8OfCp437("\x1b" "Caf\x82"), "\x1b" "Caf\u00e9");
+}
+
+struct NumberedCase {
+  const char* name;
+  const char* start;
+  const char* end;
+  std::optional<long> number;
+};
+
+class NumberedNames : public ::testing::TestWithParam<NumberedCase> {};
+
+TEST_P(NumberedNames, OnlyTheGamesSpelling) {
+  EXPECT_EQ(NumberInName(GetParam().name, GetParam().start, GetParam().end), GetParam().number) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NumberedNames,
+                         ::testing::Values(NumberedCase{"node3.cfg", "node", ".cfg", 3},
+                                           NumberedCase{"NODE12.CFG", "node", ".cfg", 12},
+                                           NumberedCase{"node03.cfg", "node", ".cfg", std::nullopt},
+                                           NumberedCase{"node.cfg", "node", ".cfg", std::nullopt},
+                                           NumberedCase{"node+3.cfg", "node", ".cfg", std::nullopt},
+                                           NumberedCase{"m-3.dat", "m", ".dat", -3},
+                                           NumberedCase{"M32767.DAT", "m", ".dat", 32767},
+                                           NumberedCase{"m32768.dat", "m", ".dat", std::nullopt},
+                                           NumberedCase{"m-0.dat", "m", ".dat", std::nullopt},
+                                           NumberedCase{"m7.dat.bak", "m", ".dat", std::nullopt}));
+
+TEST(BesideNames, AreTheHiddenFilesOfTheAtomicWrites) {
+  EXPECT_TRUE(platform::IsBesideName(".umn.dat.1234-0.new"));
+  EXPECT_TRUE(platform::IsBesideName(".node3.cfg.77-12.new"));
+  for (const char* other : {"umn.dat.1234-0.new", ".umn.dat.new", ".umn.dat.12-x.new", "..12-0.new", ".keep", ".a.1-1.old"})
+    EXPECT_FALSE(platform::IsBesideName(other)) << other;
+}
+
+TEST(HostPaths, AreTakenFromTheStartDirectoryLexically) {
+  EXPECT_EQ(HostPathFrom("/home/sysop", "games/brimox"), "/home/sysop/games/brimox");
+  EXPECT_EQ(HostPathFrom("/home/sysop", "../bbs/./brimox/"), "/home/bbs/brimox");
+  EXPECT_EQ(HostPathFrom("/home/sysop", "/bbs//brimox"), "/bbs/brimox");
+  EXPECT_EQ(HostPathFrom("/home/sysop", "."), "/home/sysop");
+  EXPECT_EQ(HostPathFrom("/", "../.."), "/");
+}
+
+struct ParseCase {
+  std::vector<const char*> arguments;
+  Command command;
+};
+
+void PrintTo(const ParseCase& c, std::ostream* os) {
+  for (const char* a : c.arguments) *os << '"' << a << "\" ";
+}
+
+class CommandLines : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(CommandLines, AreReadAs) {
+  std::vector<const char*> argv{"configtool"};
+  argv.insert(argv.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+  const CommandLine line = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+  EXPECT_EQ(line.command, GetParam().command) << line.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLines,
+    ::testing::Values(ParseCase{{}, Command::kConsole}, ParseCase{{""}, Command::kConsole},
+                      ParseCase{{"/M"}, Command::kUnattended}, ParseCase{{"/m"}, Command::kUnattended},
+                      ParseCase{{"  /m"}, Command::kUnattended}, ParseCase{{"-C", "/bbs", "/M"}, Command::kUnattended},
+                      ParseCase{{"--game-dir=/bbs"}, Command::kConsole}, ParseCase{{"/M "}, Command::kUsageError},
+                      ParseCase{{"-M"}, Command::kUsageError}, ParseCase{{"/MX"}, Command::kUsageError},
+                      ParseCase{{"/?"}, Command::kHelp}, ParseCase{{"--version"}, Command::kVersion},
+                      ParseCase{{"--version", "x"}, Command::kUsageError}, ParseCase{{"nodes"}, Command::kNodes},
+                      ParseCase{{"-C", "x", "check", "--fix"}, Command::kCheck},
+                      ParseCase{{"node", "1", "--bbs-name=-x"}, Command::kNode},
+                      ParseCase{{"NODES"}, Command::kUsageError}, ParseCase{{"nodes", "/M"}, Command::kUsageError}));
+
+TEST(CommandLines, KeepTheOptionsGiven) {
+  const char* argv[] = {"configtool", "-C", "../g",      "node",        "3", "--bbs-name", "", "--sysop-last",
+                        "Lee",        "--json"};
+  const CommandLine line = ParseCommandLine(10, argv);
+  ASSERT_EQ(line.command, Command::kNode);
+  EXPECT_EQ(line.game_directory, "../g");
+  EXPECT_EQ(line.node.node_text, "3");
+  EXPECT_EQ(line.node.bbs_name, "");  // given, and empty: the command refuses it
+  EXPECT_EQ(line.node.sysop_last, "Lee");
+  EXPECT_FALSE(line.node.drop_file.has_value());
+  EXPECT_TRUE(line.json);
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+#include "platform/terminal/terminal_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/main_screen.h"
+#include "app/program.h"
+#include "platform/files/file_services.h"
+#include "platform/testing/virtual_console_device.h"
+
+namespace {
+
+using platform::GlyphEncoding;
+using platform::ScreenModel;
+using platform::TerminalRenderer;
+
+// A renderer that has already sent the blank start screen (7 on 0).
+class Renderer : public ::testing::Test {
+ protected:
+  void SetUp() override { renderer.Frame(screen); }
+  std::string WriteAt(int row, int column, int foreground, int background, std::string_view text) {
+    screen.Locate(row, column);
+    screen.SetColors(foreground, background);
+    screen.Write(text);
+    return renderer.Frame(screen);
+  }
+
+  ScreenModel screen;
+  TerminalRenderer renderer{GlyphEncoding::kUtf8};
+};
+
+TEST(RendererFirstFrame, PaintsEveryCellAfterClearingAndHidesTheCursor) {
+  ScreenModel screen;
+  TerminalRenderer renderer(GlyphEncoding::kUtf8);
+  const std::string frame = renderer.Frame(screen);
+  EXPECT_EQ(frame.rfind("\x1b[0m\x1b[2J\x1b[?25l\x1b[1H\x1b[0;37;40m", 0), 0u) << frame.substr(0, 40);
+  EXPECT_EQ(std::count(frame.begin(), frame.end(), ' '), 80 * 25);
+  for (int row = 2; row <= 25; ++row)
+    EXPECT_NE(frame.find("\x1b[" + std::to_string(row) + "H"), std::string::npos) << "row " << row;
+  EXPECT_EQ(frame.find("39"), std::string::npos);  // never the terminal's default colours
+}
+
+TEST_F(Renderer, UnchangedFrameSendsNothing) {
+  EXPECT_EQ(renderer.Frame(screen), "");
+  screen.Locate(3, 3);  // a hidden cursor moving is nothing to show
+  EXPECT_EQ(renderer.Frame(screen), "");
+  screen.Write(" ");  // the same glyph in the same colours
+  EXPECT_EQ(renderer.Frame(screen), "");
+}
+
+TEST_F(Renderer, SendsOnlyTheChangedCellsWithTheirPosition) {
+  EXPECT_EQ(WriteAt(5, 10, 15, 1, "AB"), "\x1b[5;10H\x1b[97;44mAB");
+  EXPECT_EQ(WriteAt(5, 12, 15, 1, "C"), "C");  // the cursor is already there
+  EXPECT_EQ(WriteAt(7, 1, 15, 1, "D"), "\x1b[7HD");
+}
+
+TEST_F(Renderer, RepaintsAShortUnchangedGapRatherThanMovingOverIt) {
+  screen.SetColors(7, 0);
+  screen.Locate(3, 1);
+  screen.Write("A B");
+  EXPECT_EQ(renderer.Frame(screen), "\x1b[3HA B");
+}
+
+TEST_F(Renderer, MovesOverALongUnchangedGap) {
+  screen.Locate(3, 1);
+  screen.Write("A");
+  screen.Locate(3, 20);
+  screen.Write("B");
+  EXPECT_EQ(renderer.Frame(screen), "\x1b[3HA\x1b[3;20HB");
+}
+
+TEST_F(Renderer, GlyphsGoAsUtf8) {
+  EXPECT_EQ(WriteAt(1, 1, 7, 0, "\xc9\xcd\x01"), "\x1b[1H\xe2\x95\x94\xe2\x95\x90\xe2\x98\xba");
+}
+
+struct ColourCase {
+  int foreground;
+  int background;
+  const char* sgr;  // from 7 on 0
+};
+
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.foreground << " on " << c.background; }
+
+class Colours : public Renderer, public ::testing::WithParamInterface<ColourCase> {};
+
+TEST_P(Colours, PcColoursMapToAnsiColours) {
+  const ColourCase& c = GetParam();
+  EXPECT_EQ(WriteAt(1, 1, c.foreground, c.background, "X"), std::string("\x1b[1H") + c.sgr + "X")
+      << c.foreground << " on " << c.background;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Colours,
+                         ::testing::Values(ColourCase{1, 0, "\x1b[34m"},   // PC blue is ANSI 4
+                                           ColourCase{2, 0, "\x1b[32m"}, ColourCase{3, 0, "\x1b[36m"},
+                                           ColourCase{4, 0, "\x1b[31m"}, ColourCase{5, 0, "\x1b[35m"},
+                                           ColourCase{6, 0, "\x1b[33m"}, ColourCase{0, 0, "\x1b[30m"},
+                                           ColourCase{8, 0, "\x1b[90m"}, ColourCase{9, 0, "\x1b[94m"},
+                                           ColourCase{11, 0, "\x1b[96m"}, ColourCase{14, 0, "\x1b[93m"},
+                                           ColourCase{15, 0, "\x1b[97m"}, ColourCase{7, 1, "\x1b[44m"},
+                                           ColourCase{7, 3, "\x1b[46m"}, ColourCase{7, 6, "\x1b[43m"},
+                                           ColourCase{0, 7, "\x1b[30;47m"}, ColourCase{23, 0, "\x1b[5m"},
+                                           ColourCase{31, 4, "\x1b[97;41;5m"}, ColourCase{7, 0, ""}));
+
+TEST_F(Renderer, BlinkEndsWhenTheColoursStopBlinking) {
+  WriteAt(1, 1, 23, 0, "X");
+  EXPECT_EQ(WriteAt(1, 2, 7, 0, "Y"), "\x1b[25mY");
+}
+
+TEST_F(Renderer, VisibleCursorIsAnUnderlineAtTheModelsCursor) {
+  screen.Locate(20, 5);
+  screen.ShowCursor();
+  EXPECT_EQ(renderer.Frame(screen), "\x1b[20;5H\x1b[3 q\x1b[?25h");
+  screen.Locate(20, 6);
+  EXPECT_EQ(renderer.Frame(screen), "\x1b[20;6H");
+  screen.HideCursor();
+  EXPECT_EQ(renderer.Frame(screen), "\x1b[?25l");
+}
+
+// After a glyph in column 80 the model's cursor stays in that column, where
+// a terminal's cursor stands too, until the next glyph wraps.
+TEST_F(Renderer, CursorAfterTheLastColumnStandsInIt) {
+  screen.Locate(5, 71);
+  screen.Write("0123456789");
+  screen.ShowCursor();
+  const std::string frame = renderer.Frame(screen);
+  const std::string cursor = "\x1b[5;80H\x1b[3 q\x1b[?25h";
+  ASSERT_GE(frame.size(), cursor.size());
+  EXPECT_EQ(frame.substr(frame.size() - cursor.size()), cursor);
+}
+
+TEST_F(Renderer, FarewellAfterTheLastCellOfRow25GoesBelowIt) {
+  screen.Locate(24, 1);
+  screen.Write("output");
+  screen.Locate(25, 80);
+  screen.Write("X");
+  renderer.Frame(screen);
+  EXPECT_EQ(renderer.Farewell(screen, 25), "\x1b[0m\x1b[?25h\x1b[25H\n");
+}
+
+TEST(RendererLinuxConsole, SetsTheCursorShapeTheLinuxWay) {
+  ScreenModel screen;
+  TerminalRenderer renderer(GlyphEncoding::kUtf8, true);
+  screen.ShowCursor();
+  const std::string frame = renderer.Frame(screen);
+  EXPECT_NE(frame.find("\x1b[?2c"), std::string::npos);
+  EXPECT_EQ(frame.find(" q"), std::string::npos);
+  EXPECT_NE(renderer.Farewell(screen, 25).find("\x1b[?0c"), std::string::npos);
+}
+
+TEST_F(Renderer, InvalidateRepaintsEverything) {
+  renderer.Invalidate();
+  const std::string frame = renderer.Frame(screen);
+  EXPECT_EQ(frame.rfind("\x1b[0m\x1b[2J", 0), 0u);
+  EXPECT_EQ(std::count(frame.begin(), frame.end(), ' '), 80 * 25);
+}
+
+// A suspension hands the terminal back with its usual cursor (the farewell);
+// the repaint on resume must make the cursor an underline again.
+TEST_F(Renderer, RepaintAfterInvalidateSetsTheUnderlineCursorAgain) {
+  screen.Locate(20, 5);
+  screen.ShowCursor();
+  renderer.Frame(screen);
+  ASSERT_NE(renderer.Farewell(screen, 25).find("\x1b[0 q"), std::string::npos);
+  renderer.Invalidate();
+  const std::string frame = renderer.Frame(screen);
+  EXPECT_NE(frame.find("\x1b[20;5H\x1b[3 q\x1b[?25h"), std::string::npos) << frame.substr(frame.size() - 30);
+}
+
+TEST_F(Renderer, RawCodePage437BytesWhereTheTerminalSpeaksIt) {
+  TerminalRenderer raw(GlyphEncoding::kCp437);
+  raw.Frame(screen);
+  screen.Locate(1, 1);
+  screen.Write("\xc9\xcd");
+  EXPECT_EQ(raw.Frame(screen), "\x1b[1H\xc9\xcd");
+}
+
+struct FarewellCase {
+  int row;
+  int column;
+  int terminal_rows;
+  const char* position;
+};
+
+void PrintTo(const FarewellCase& c, std::ostream* os) {
+  *os << "cursor at " << c.row << "," << c.column << " of " << c.terminal_rows << " rows";
+}
+
+class Farewell : public ::testing::TestWithParam<FarewellCase> {};
+
+TEST_P(Farewell, ResetsColoursShowsTheCursorAndLeavesItBelowTheOutput) {
+  ScreenModel screen;
+  TerminalRenderer renderer(GlyphEncoding::kUtf8);
+  renderer.Frame(screen);
+  screen.Locate(GetParam().row, GetParam().column);
+  EXPECT_EQ(renderer.Farewell(screen, GetParam().terminal_rows),
+            std::string("\x1b[0m\x1b[?25h") + GetParam().position);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Farewell,
+                         ::testing::Values(FarewellCase{16, 1, 25, "\x1b[16H"},  // after Quit Config
+                                           FarewellCase{16, 5, 25, "\x1b[17H"},
+                                           FarewellCase{25, 3, 25, "\x1b[25H\n"},
+                                           FarewellCase{25, 3, 40, "\x1b[26H"}));
+
+TEST(RendererMainScreen, HighlightMoveSendsTwoRowsAtTheFloor) {
+  platform::VirtualConsoleDevice device;
+  platform::Console console(device);
+  platform::FileServices files;
+  app::Program program{console, files};
+  app::DrawMainScreen(program);
+  TerminalRenderer renderer(GlyphEncoding::kUtf8);
+  const std::string first = renderer.Frame(console.Screen());
+  EXPECT_LE(first.size(), 3500u);
+
+  program.previous_row = 11;
+  program.selected_row = 12;
+  app::MenuHighlight(program);
+  const std::string move = renderer.Frame(console.Screen());
+  EXPECT_EQ(move, "\x1b[11;26H\x1b[97;44m" + std::string(app::kMenuItems[0]) + "\x1b[12;26H\x1b[96;46m" +
+                      std::string(app::kMenuItems[1]));
+  EXPECT_EQ(move.size(), 88u);
+}
+
+}  // namespace
