@@ -1,5 +1,6 @@
 #include "app/cli/player_lines.h"
 
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <span>
@@ -9,6 +10,32 @@
 
 namespace app::cli {
 namespace {
+
+// A name field without its trailing spaces, in place.
+std::string_view Trimmed(std::span<const char> field) {
+  std::size_t length = field.size();
+  while (length > 0 && field[length - 1] == ' ') --length;
+  return {field.data(), length};
+}
+
+// Whether every byte is printable ASCII (0x20 to 0x7E), eight at a time: in
+// each byte with its top bit masked off, adding 0x60 sets the top bit from
+// 0x20 up and adding 0x01 sets it at 0x7F, and no sum carries into the next.
+template <std::size_t kWidth>
+bool AllPrintable(const std::array<char, kWidth>& bytes) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101, kTops = kOnes * 0x80, kLows = kOnes * 0x7F;
+  static_assert(kWidth >= 8);
+  std::uint64_t outside = 0;
+  const auto check = [&](std::size_t at) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + at, 8);
+    const std::uint64_t low = word & kLows;
+    outside |= word | ~(low + kOnes * 0x60) | (low + kOnes);
+  };
+  for (std::size_t at = 0; at + 8 < kWidth; at += 8) check(at);
+  check(kWidth - 8);  // the last eight, overlapping the word before
+  return (outside & kTops) == 0;
+}
 
 // One line built in place: a report of a million records formats a million
 // of them, so no field becomes a string of its own.
@@ -44,6 +71,17 @@ class Line {
     }
     if (shown < width) Spaces(width - shown);
   }
+  // A name field in its own width, as Name shows it without its trailing
+  // spaces: a field of printable bytes only is its own text, so it is copied
+  // whole (the common case, and a million of them in a long report).
+  template <std::size_t kWidth>
+  void NameField(const std::array<char, kWidth>& field, platform::GlyphEncoding encoding) {
+    if (AllPrintable(field)) {
+      Put(std::string_view(field.data(), kWidth));
+    } else {
+      Name(Trimmed(field), kWidth, encoding);
+    }
+  }
   // MailFileName's text: m7.dat, m-3.dat.
   void MailFile(std::int16_t number, std::size_t width) {
     char text[16] = {'m'};
@@ -67,12 +105,6 @@ class Line {
   std::string glyph_;
 };
 
-// A name field without its trailing spaces, in place.
-std::string_view Trimmed(std::span<const char> field) {
-  std::size_t length = field.size();
-  while (length > 0 && field[length - 1] == ' ') --length;
-  return {field.data(), length};
-}
 std::string_view NameA(const PlayerRecord& record) { return Trimmed(record.name_a); }
 std::string_view NameB(const PlayerRecord& record) { return Trimmed(record.name_b); }
 
@@ -80,9 +112,9 @@ std::string_view NameB(const PlayerRecord& record) { return Trimmed(record.name_
 void RecordColumns(Line& line, std::int64_t number, const PlayerRecord& record, platform::GlyphEncoding encoding) {
   line.Right(number, 7);
   line.Spaces(2);
-  line.Name(NameA(record), PlayerRecord::kNameAWidth, encoding);
+  line.NameField(record.name_a, encoding);
   line.Spaces(2);
-  line.Name(NameB(record), PlayerRecord::kNameBWidth, encoding);
+  line.NameField(record.name_b, encoding);
   line.Spaces(2);
   line.MailFile(record.mail_file_no, 11);
   line.Right(record.idle_days, 6);
