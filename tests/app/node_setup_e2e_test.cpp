@@ -3,7 +3,6 @@
 // UTF-8 stored in code page 437, and the bytes of node<N>.cfg.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -33,19 +32,26 @@ const std::vector<Entry> kEntries = {
     {"M\xC3\xBCller", "M\x81ller"},
 };
 
+// The run the binary makes, on the in-memory console, in the same game directory.
+struct ConsoleModel {
+  explicit ConsoleModel(const std::string& game) : files(platform::RealSystemCalls(), game) {}
+  platform::VirtualConsoleDevice device;
+  platform::Console console{device};
+  platform::FileServices files;
+  app::Program program{console, files};
+};
+
 TEST(NodeSetupInTmux, WholeDialogueOnTheTerminalAndInTheFile) {
   e2e::TemporaryDirectory directory("nodesetup");
-  std::filesystem::create_directory(directory.Path() + "/DATA");  // a game directory
+  directory.MakeGameDirectory();
   e2e::TmuxTerminal terminal(directory.Path());
   std::ofstream(directory.Path() + "/run.sh") << CONFIGTOOL_BINARY << "\necho $? > status\n";
   terminal.RunCommand("bash run.sh");
 
   // The model: the same keys on the in-memory console, up to the last
   // answer typed and not yet ended with Enter.
-  platform::VirtualConsoleDevice device;
-  platform::Console console(device);
-  platform::FileServices files(platform::RealSystemCalls(), directory.Path());  // the game directory, as the binary has it
-  app::Program program{console, files};
+  ConsoleModel model(directory.Path());
+  auto& [device, console, files, program] = model;
   app::DrawMainScreen(program);
   ASSERT_EQ(terminal.WaitForModel(console.Screen()), "") << "the main screen";
 
@@ -83,10 +89,8 @@ TEST(NodeSetupInTmux, PastedPicturesOfControlCodesAreRefusedNotKeys) {
   e2e::TmuxTerminal terminal(directory.Path());
   terminal.RunCommand(CONFIGTOOL_BINARY);
 
-  platform::VirtualConsoleDevice device;
-  platform::Console console(device);
-  platform::FileServices files(platform::RealSystemCalls(), directory.Path());  // the game directory, as the binary has it
-  app::Program program{console, files};
+  ConsoleModel model(directory.Path());
+  auto& [device, console, files, program] = model;
   app::DrawMainScreen(program);
   ASSERT_EQ(terminal.WaitForModel(console.Screen()), "") << "the main screen";
 
