@@ -52,7 +52,9 @@ class SystemTerminal {
 
 // Takes the terminal on standard output, and standard input with the
 // `keyboard` (it must be the terminal too), into raw mode. Throws
-// std::runtime_error where they are not a terminal. One at a time.
+// std::runtime_error where they are not a terminal. One at a time. (A
+// system whose console is drawn by cells, as Windows', has no such terminal:
+// its screen device stands on system_console.h instead.)
 std::unique_ptr<SystemTerminal> OpenSystemTerminal(bool keyboard);
 
 // Whether standard input, standard output is a terminal.

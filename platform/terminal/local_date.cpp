@@ -1,4 +1,4 @@
-// Today's date from the C library's local time (localtime_r, POSIX's reentrant form).
+// Today's date from the wall clock's local time.
 #include "platform/terminal/system_terminal.h"
 
 #include "platform/core/wall_clock.h"
