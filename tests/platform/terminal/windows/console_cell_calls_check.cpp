@@ -2,8 +2,9 @@
 // a screen drawn through the device is read back cell by cell with
 // ReadConsoleOutputW, key events written into the console's input come back
 // as the device's keys, and the console's modes and cursor are as they were
-// once the device is gone. Reports on standard error (standard input and
-// output are the console); exits 0 when nothing differs.
+// once the device is gone, also where Ctrl-C ended the run. Reports on
+// standard error (standard input and output are the console); exits 0 when
+// nothing differs.
 #include <windows.h>
 
 #include <cstdio>
@@ -83,9 +84,44 @@ void CheckCells(HANDLE output, const platform::ScreenModel& screen, const char* 
   std::fprintf(stderr, "%s: %d of 2000 cells as drawn\n", when, 2000 - wrong);
 }
 
+// The child's part: take the console, then Ctrl-C. The handler must hand
+// the console back and let the event end the process.
+int HoldAndBreak() {
+  SetConsoleCtrlHandler(nullptr, FALSE);  // the parent ignores Ctrl-C; the child must not
+  auto device = platform::OpenScreenDevice({});
+  platform::Console console(*device);
+  console.Write("held");
+  console.HideCursor();
+  console.Flush();
+  GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+  Sleep(10000);
+  return 3;  // not ended by the event
+}
+
+// Runs this program again on the same console, as the part that is ended
+// by Ctrl-C; its exit code.
+DWORD RunChildEndedByCtrlC() {
+  SetConsoleCtrlHandler(nullptr, TRUE);  // the event reaches every process of the console
+  wchar_t path[MAX_PATH];
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring command = std::wstring(L"\"") + path + L"\" ctrl-c";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(path, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return 1000;
+  WaitForSingleObject(process.hProcess, 20000);
+  DWORD code = 1001;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return code;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "ctrl-c") return HoldAndBreak();
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD input_mode = 0;
@@ -148,6 +184,19 @@ int main() {
   Expect(input_after == input_mode, "the input's mode restored");
   Expect(output_after == output_mode, "the output's mode restored");
   Expect(cursor_after.bVisible == cursor.bVisible && cursor_after.dwSize == cursor.dwSize, "the cursor restored");
+
+  const DWORD child = RunChildEndedByCtrlC();
+  // Windows ends it with STATUS_CONTROL_C_EXIT, wine with 0; either way not
+  // after the child's wait (3), nor unstarted or unfinished (1000, 1001).
+  Expect(child != 3 && child < 1000, "Ctrl-C ends the run (exit code " + std::to_string(child) + ")");
+  GetConsoleMode(input, &input_after);
+  GetConsoleCursorInfo(output, &cursor_after);
+  Expect(input_after == input_mode, "the input's mode restored after Ctrl-C");
+  Expect(cursor_after.bVisible == cursor.bVisible && cursor_after.dwSize == cursor.dwSize,
+         "the cursor restored after Ctrl-C");
+  std::fprintf(stderr, "Ctrl-C: exit code 0x%lX, input mode %s, cursor %s\n", static_cast<unsigned long>(child),
+               input_after == input_mode ? "restored" : "NOT restored",
+               cursor_after.bVisible == cursor.bVisible ? "restored" : "NOT restored");
   std::fprintf(stderr, "%s: %d mismatches\n", g_failures == 0 ? "PASS" : "FAIL", g_failures);
   return g_failures == 0 ? 0 : 1;
 }
