@@ -1,12 +1,10 @@
-// Today's date from the wall clock's local time.
+// Today's date from the system's local time.
 #include "platform/terminal/system_terminal.h"
-
-#include "platform/core/wall_clock.h"
 
 namespace platform {
 
 CivilDate LocalToday() {
-  const LocalDateTime now = RealWallClock().Now();
+  const LocalDateTime now = LocalNow();
   return CivilDate{now.year, now.month, now.day};
 }
 

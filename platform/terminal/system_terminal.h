@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/console/console_device.h"
+#include "platform/core/wall_clock.h"
 #include "platform/terminal/glyph_encoding.h"
 
 namespace platform {
@@ -69,7 +70,8 @@ bool InForegroundOfStandardOutput();
 // The encoding of the user's locale (LC_CTYPE as the environment sets it).
 GlyphEncoding LocaleGlyphEncoding();
 
-// Today's date in local time.
+// The date and time now in local time, and today's date.
+LocalDateTime LocalNow();
 CivilDate LocalToday();
 
 }  // namespace platform
