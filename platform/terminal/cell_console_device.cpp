@@ -45,7 +45,9 @@ CellConsoleDevice::~CellConsoleDevice() { Close(); }
 void CellConsoleDevice::Close() {
   if (closed_) return;
   closed_ = true;
-  if (!ShowsLines() && screen_drawn_) {
+  if (notice_shown_ && !ShowsLines()) {
+    console_->SetFarewell(ConsoleFarewell{2, false});  // below the notice
+  } else if (!ShowsLines() && screen_drawn_) {
     // Column 1 of the line after the program's output: the cursor's row, or
     // the next where the cursor stands inside a row.
     const int row = shown_.Column() == 1 ? shown_.Row() : shown_.Row() + 1;
@@ -80,6 +82,15 @@ void CellConsoleDevice::Blank() {
   cursor_.reset();
 }
 
+void CellConsoleDevice::BlankBeyondScreen() {
+  if (columns_ > kScreenColumns) {
+    const std::vector<ConsoleCell> blank(static_cast<std::size_t>(columns_ - kScreenColumns), ConsoleCell{});
+    for (int row = 1; row <= kScreenRows && !gone_; ++row) Check(console_->WriteCells(row, kScreenColumns + 1, blank));
+  }
+  const std::vector<ConsoleCell> blank(static_cast<std::size_t>(columns_), ConsoleCell{});
+  for (int row = kScreenRows + 1; row <= rows_ && !gone_; ++row) Check(console_->WriteCells(row, 1, blank));
+}
+
 void CellConsoleDevice::ShowNotice() {
   Blank();
   std::vector<ConsoleCell> notice;
@@ -100,6 +111,8 @@ void CellConsoleDevice::Present(const ScreenModel& screen) {
     return;
   }
   notice_shown_ = false;
+  // A window larger than the screen shows nothing from before beside it or below.
+  if (!screen_drawn_) BlankBeyondScreen();
   for (const CellSpan& span : frame_.Changes(screen)) {
     std::vector<ConsoleCell> cells;
     for (int column = span.first_column; column <= span.last_column; ++column)
@@ -131,6 +144,7 @@ void CellConsoleDevice::Echo(std::string_view text, bool line_end) {
 
 void CellConsoleDevice::Redraw() {
   Measure();
+  screen_drawn_ = false;
   frame_.Invalidate();
   cursor_.reset();
   notice_shown_ = false;

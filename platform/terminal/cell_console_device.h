@@ -1,6 +1,7 @@
 #pragma once
 // The console in a console window drawn cell by cell: the screen model's
-// cells written at the window's top left, only the runs that changed; keys
+// cells written at the window's top left, only the runs that changed (the
+// rest of a larger window blank); keys
 // from the window's key events. As on a terminal, a window smaller than
 // 80 x 25 shows a notice until it is enlarged (or the texts as plain lines,
 // where the run needs no screen to be answered), and without a keyboard no
@@ -43,6 +44,7 @@ class CellConsoleDevice : public ConsoleDevice {
   bool ShowsLines() const { return options_.lines_while_too_small && TooSmall(); }
   void Check(bool written);
   void Blank();
+  void BlankBeyondScreen();
   void ShowNotice();
   void Redraw();
 

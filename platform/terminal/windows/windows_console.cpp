@@ -13,6 +13,9 @@ namespace {
 // The PC's cursor is an underline of two scan lines of eight.
 constexpr DWORD kUnderlinePercent = 25;
 constexpr DWORD kEventsPerRead = 64;
+// A window resized where its buffer keeps its size sends no event: a wait
+// looks at the window this often.
+constexpr DWORD kWindowCheckMilliseconds = 250;
 
 HANDLE OutputConsole() {
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -104,7 +107,8 @@ class WindowsConsole : public SystemConsole {
   void Beep() override { WriteText(u"\a"); }
 
   Read ReadKeyEvents(std::vector<ConsoleKeyEvent>& events, std::optional<std::chrono::milliseconds> timeout) override {
-    const DWORD wait = timeout ? static_cast<DWORD>(timeout->count()) : INFINITE;
+    const DWORD wait = timeout ? std::min(static_cast<DWORD>(timeout->count()), kWindowCheckMilliseconds)
+                               : kWindowCheckMilliseconds;
     switch (WaitForSingleObject(input_, wait)) {
       case WAIT_TIMEOUT: return Read::kDone;
       case WAIT_OBJECT_0: break;

@@ -178,8 +178,11 @@ TEST_F(CellConsole, ATooSmallWindowShowsTheNoticeAndAResizeRepaintsEveryCell) {
   script.arrivals = {WindowSize{30, 100}, kNothing};
   script.cells_written = 0;
   EXPECT_TRUE(Wait(clock.now).empty());
-  EXPECT_EQ(script.cells_written, 25 * 80);
+  // The screen, and the rest of the window beside it and below it blank.
+  EXPECT_EQ(script.cells_written, 25 * 80 + 25 * 20 + 5 * 100);
   EXPECT_EQ(Row(1, 1, 6), u"menu  ");
+  EXPECT_EQ(Row(1, 81, 20), std::u16string(20, u' '));
+  EXPECT_EQ(Row(30, 1, 100), std::u16string(100, u' '));
 }
 
 TEST_F(CellConsole, KeysAreTheConsolesKeyEventsAndNoneWhileTheNoticeShows) {
@@ -253,6 +256,15 @@ TEST_F(CellConsole, TheFarewellPutsTheCursorBelowTheProgramsOutput) {
     device.reset();
     EXPECT_EQ(script.leaves, 1) << "closed once";
   }
+}
+
+TEST_F(CellConsole, ClosedWhileTheNoticeShowsTheCursorGoesBelowIt) {
+  script.size = WindowSize{20, 80};
+  Open();
+  console->Write("menu");
+  console->Flush();
+  device->Close();
+  EXPECT_EQ(script.farewell, (ConsoleFarewell{2, false}));
 }
 
 TEST_F(CellConsole, UnattendedOnATooSmallWindowTheTextsAreLines) {
