@@ -7,6 +7,7 @@
 // only where its input is the terminal.
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <optional>
 
 #include "app/cli/command_failure.h"
@@ -22,8 +23,8 @@
 #include "platform/files/file_services.h"
 #include "platform/host/posix/standard_streams.h"
 #include "platform/terminal/plain_lines_device.h"
+#include "platform/terminal/screen_device.h"
 #include "platform/terminal/system_terminal.h"
-#include "platform/terminal/terminal_device.h"
 #include "platform/host/posix/descriptor_output.h"
 
 namespace {
@@ -59,11 +60,10 @@ int RunConsole(const CommandLine& line, platform::FileServices& files) {
   }
   // Nobody answers an unattended run: on a terminal too small for the
   // screen its texts are shown as lines rather than hidden by the notice.
-  platform::TerminalDevice device({.keyboard = input_terminal, .lines_while_too_small = unattended});
-  platform::Console console(device);
-  const int status = Run(line.tail, console, files);
-  device.Close();
-  return status;
+  const std::unique_ptr<platform::ConsoleDevice> device =
+      platform::OpenScreenDevice({.keyboard = input_terminal, .lines_while_too_small = unattended});
+  platform::Console console(*device);
+  return Run(line.tail, console, files);
 }
 
 int RunCommand(CommandLine line, platform::FileServices& files, const std::string& start_directory) {

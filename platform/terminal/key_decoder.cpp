@@ -89,6 +89,8 @@ constexpr std::array<KeyRow, 4> kAltRows = {{
     {"1234567890-=", 120}, {"qwertyuiop[]", 16}, {"asdfghjkl;'`", 30}, {"\\zxcvbnm,./", 43},
 }};
 
+}  // namespace
+
 std::optional<std::uint8_t> AltScanCode(char c) {
   if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   for (const KeyRow& row : kAltRows) {
@@ -97,8 +99,6 @@ std::optional<std::uint8_t> AltScanCode(char c) {
   }
   return std::nullopt;
 }
-
-}  // namespace
 
 std::chrono::milliseconds KeyDecoder::SequenceTimeoutFrom(const char* escdelay) {
   if (escdelay == nullptr || *escdelay == '\0') return kDefaultSequenceTimeout;

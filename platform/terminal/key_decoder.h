@@ -8,6 +8,7 @@
 // across reads and the lone Esc key (an Esc that nothing follows for a
 // moment) are decided here.
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -17,6 +18,10 @@
 #include "platform/terminal/glyph_encoding.h"
 
 namespace platform {
+
+// The scan code of Alt and a key of the main block, by the character the key
+// types (letters in either case); none for a key with no Alt code.
+std::optional<std::uint8_t> AltScanCode(char c);
 
 class KeyDecoder {
  public:

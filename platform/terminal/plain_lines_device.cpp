@@ -1,7 +1,5 @@
 #include "platform/terminal/plain_lines_device.h"
 
-#include <thread>
-
 #include "platform/core/fatal_error.h"
 #include "platform/terminal/system_terminal.h"
 
@@ -39,10 +37,10 @@ void PlainLinesDevice::Echo(std::string_view text, bool line_end) {
 void PlainLinesDevice::WaitForKeys(std::deque<Key>&, std::optional<TimePoint> deadline) {
   std::fflush(out_);
   if (!deadline) throw ProgramEnd{1};
-  std::this_thread::sleep_until(*deadline);
+  SleepToDeadline(clock_, *deadline);
 }
 
-TimePoint PlainLinesDevice::Now() { return std::chrono::steady_clock::now(); }
+TimePoint PlainLinesDevice::Now() { return clock_.Now(); }
 
 CivilDate PlainLinesDevice::Today() { return LocalToday(); }
 

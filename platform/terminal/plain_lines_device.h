@@ -7,6 +7,7 @@
 
 #include "platform/console/console_device.h"
 #include "platform/terminal/glyph_encoding.h"
+#include "platform/terminal/steady_clock.h"
 
 namespace platform {
 
@@ -17,7 +18,8 @@ std::string PlainLinesOf(std::string_view text, bool line_end, GlyphEncoding enc
 
 class PlainLinesDevice : public ConsoleDevice {
  public:
-  explicit PlainLinesDevice(std::FILE* out = stdout) : out_(out) {}
+  explicit PlainLinesDevice(std::FILE* out = stdout, SteadyClock& clock = RealSteadyClock())
+      : out_(out), clock_(clock) {}
   ~PlainLinesDevice() override;
 
   void Present(const ScreenModel&) override {}
@@ -32,6 +34,7 @@ class PlainLinesDevice : public ConsoleDevice {
 
  private:
   std::FILE* out_;
+  SteadyClock& clock_;
   bool line_open_ = false;  // text written since the last line end
 };
 

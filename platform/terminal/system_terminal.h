@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/console/console_device.h"
+#include "platform/core/wall_clock.h"
 #include "platform/terminal/glyph_encoding.h"
 
 namespace platform {
@@ -52,7 +53,9 @@ class SystemTerminal {
 
 // Takes the terminal on standard output, and standard input with the
 // `keyboard` (it must be the terminal too), into raw mode. Throws
-// std::runtime_error where they are not a terminal. One at a time.
+// std::runtime_error where they are not a terminal. One at a time. (A
+// system whose console is drawn by cells, as Windows', has no such terminal:
+// its screen device stands on system_console.h instead.)
 std::unique_ptr<SystemTerminal> OpenSystemTerminal(bool keyboard);
 
 // Whether standard input, standard output is a terminal.
@@ -67,7 +70,8 @@ bool InForegroundOfStandardOutput();
 // The encoding of the user's locale (LC_CTYPE as the environment sets it).
 GlyphEncoding LocaleGlyphEncoding();
 
-// Today's date in local time.
+// The date and time now in local time, and today's date.
+LocalDateTime LocalNow();
 CivilDate LocalToday();
 
 }  // namespace platform

@@ -20,8 +20,6 @@ bool OnLinuxConsole() {
 
 }  // namespace
 
-TerminalDevice::TerminalDevice(Options options) : TerminalDevice(OpenSystemTerminal(options.keyboard), options) {}
-
 TerminalDevice::TerminalDevice(std::unique_ptr<SystemTerminal> terminal, Options options)
     : options_(options),
       terminal_(std::move(terminal)),

@@ -13,6 +13,7 @@
 #include "platform/console/console_device.h"
 #include "platform/console/screen_model.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/screen_device.h"
 #include "platform/terminal/system_terminal.h"
 #include "platform/terminal/terminal_renderer.h"
 
@@ -20,19 +21,8 @@ namespace platform {
 
 class TerminalDevice : public ConsoleDevice {
  public:
-  struct Options {
-    // Keys from standard input, which must be the terminal; without, no key
-    // ever comes and the terminal is standard output's.
-    bool keyboard = true;
-    // While the terminal is smaller than 80 x 25, the texts the program
-    // writes go out as plain lines instead of the notice to enlarge it.
-    bool lines_while_too_small = false;
-  };
+  using Options = ScreenOptions;
 
-  // Takes the terminal on standard output (and standard input, with the
-  // keyboard); throws std::runtime_error where they are not one.
-  TerminalDevice() : TerminalDevice(Options{}) {}
-  explicit TerminalDevice(Options options);
   // On a terminal already taken.
   TerminalDevice(std::unique_ptr<SystemTerminal> terminal, Options options);
   // Hands the terminal back (see Close).

@@ -58,6 +58,48 @@ TEST_F(PlainLines, TimedWaitWithNoKeyEndsAtItsDeadline) {
   EXPECT_TRUE(keys.empty());
 }
 
+// A clock whose sleeps wake early, as Windows' steady sleep does: each one
+// stops short of the time asked for by `early`, unless no more than that is
+// left.
+class EarlyWakingClock : public platform::SteadyClock {
+ public:
+  explicit EarlyWakingClock(std::chrono::microseconds early) : early_(early) {}
+  platform::TimePoint Now() override { return now_; }
+  void SleepUntil(platform::TimePoint until) override {
+    ++sleeps;
+    now_ = until - now_ > early_ ? until - early_ : until;
+  }
+  int sleeps = 0;
+
+ private:
+  std::chrono::microseconds early_;
+  platform::TimePoint now_{std::chrono::seconds(1000)};
+};
+
+TEST(PlainLinesOnAClockThatWakesEarly, TheWaitLoopsOnToItsDeadline) {
+  struct Case {
+    std::chrono::microseconds wait;
+    std::chrono::microseconds early;
+    int sleeps;
+  };
+  for (const Case& c : {Case{std::chrono::seconds(1), std::chrono::microseconds(700), 2},
+                        Case{std::chrono::microseconds(500), std::chrono::microseconds(700), 1},
+                        Case{std::chrono::microseconds(0), std::chrono::microseconds(700), 0}}) {
+    EarlyWakingClock clock(c.early);
+    std::FILE* file = std::tmpfile();
+    {
+      platform::PlainLinesDevice device(file, clock);
+      std::deque<platform::Key> keys;
+      const platform::TimePoint deadline = device.Now() + c.wait;
+      device.WaitForKeys(keys, deadline);
+      EXPECT_EQ(device.Now(), deadline) << c.wait.count() << " us";
+      EXPECT_TRUE(keys.empty());
+    }
+    EXPECT_EQ(clock.sleeps, c.sleeps) << c.wait.count() << " us";
+    std::fclose(file);
+  }
+}
+
 TEST_F(PlainLines, WaitingForAKeyThatCannotComeEndsTheRun) {
   std::deque<platform::Key> keys;
   try {

@@ -1,0 +1,15 @@
+// The local date and time from the C library (localtime_r, POSIX's reentrant form).
+#include <ctime>
+
+#include "platform/terminal/system_terminal.h"
+
+namespace platform {
+
+LocalDateTime LocalNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+}  // namespace platform
