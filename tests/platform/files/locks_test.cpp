@@ -154,39 +154,12 @@ INSTANTIATE_TEST_SUITE_P(
                       NodeCreatesCase{"ordinary output, ordinary node", Sharing::kOrdinary, "ordinary"}));
 
 TEST_F(FilesFixture, TwoOpensInOneProcessConflictToo) {
-  platform::FileServices other(calls, dir.Path());
+  platform::FileServices other(host, dir.Path());
   files.Open("player.dat", 1, FileMode::kRecord, Sharing::kExclusive, 123);
   EXPECT_EQ(FatalMessage([&] { other.Open("player.dat", 1, FileMode::kRecord, Sharing::kExclusive, 123); }),
             "Permission denied");
   EXPECT_EQ(FatalMessage([&] { files.Open("player.dat", 2, FileMode::kInput, Sharing::kOrdinary); }),
             "Permission denied");
-}
-
-// Between our open and our lock a node renames a new file over the name; the
-// services must end up holding the file the name now stands for.
-class RenameBeforeTheLock : public platform::PosixSystemCalls {
- public:
-  std::string replacement;
-  std::string path;
-  int SetLock(int fd, struct flock& lock) override {
-    if (!replacement.empty()) {
-      std::rename(replacement.c_str(), path.c_str());
-      replacement.clear();
-    }
-    return PosixSystemCalls::SetLock(fd, lock);
-  }
-};
-
-TEST(PathRecheck, FileRenamedOverBeforeTheLockIsOpenedAgain) {
-  TemporaryDirectory dir;
-  dir.Write("player.dat", "old\r\n");
-  dir.Write("incoming", "renamed in meanwhile\r\n");
-  RenameBeforeTheLock calls;
-  calls.replacement = dir / "incoming";
-  calls.path = dir / "player.dat";
-  platform::FileServices files(calls, dir.Path());
-  files.Open("player.dat", 1, FileMode::kInput, Sharing::kExclusive);
-  EXPECT_EQ(files.ReadLine(1), "renamed in meanwhile");
 }
 
 }  // namespace

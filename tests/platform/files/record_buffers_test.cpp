@@ -1,8 +1,7 @@
 // Record files held exclusively are read ahead in a window and written
 // behind in runs. Whatever the order of reads and writes, every read gives
 // what the file holds by then and the file ends up as written: checked here
-// against a plain model of the file, across several windows and runs, with
-// whole and with cut-short transfers.
+// against a plain model of the file, across several windows and runs.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -19,7 +18,8 @@ namespace {
 using platform::FileMode;
 using platform::RecordBuffers;
 using platform::Sharing;
-using platform::SystemCall;
+using platform::HostCall;
+using platform::host::Fault;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr int kLength = 123;
@@ -120,12 +120,12 @@ std::vector<Scenario> Scenarios() {
   };
 }
 
+// (Transfers that the system cuts short: tests/platform/host/posix.)
 struct Case {
   Scenario scenario;
-  std::size_t transfer_limit;  // 0: whole transfers
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.scenario.name << "/" << c.transfer_limit; }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.scenario.name; }
 
 class ExclusiveRecordFile : public FilesFixture, public ::testing::WithParamInterface<Case> {};
 
@@ -134,7 +134,6 @@ TEST_P(ExclusiveRecordFile, ReadsGiveWhatWasWrittenAndTheFileEndsAsWritten) {
   FileModel model;
   for (long r = 1; r <= c.scenario.records_before; ++r) model.Put(r, Content(r, 0));
   dir.Write("player.dat", model.Text());
-  calls.LimitTransfers(c.transfer_limit);
   files.Open("player.dat", 1, FileMode::kRecord, Sharing::kExclusive, kLength);
   long version = 0;
   for (std::size_t i = 0; i < c.scenario.steps.size(); ++i) {
@@ -156,13 +155,12 @@ TEST_P(ExclusiveRecordFile, ReadsGiveWhatWasWrittenAndTheFileEndsAsWritten) {
 
 std::vector<Case> Cases() {
   std::vector<Case> cases;
-  for (const Scenario& s : Scenarios())
-    for (std::size_t limit : {std::size_t{0}, std::size_t{4097}}) cases.push_back({s, limit});
+  for (const Scenario& s : Scenarios()) cases.push_back({s});
   return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, ExclusiveRecordFile, ::testing::ValuesIn(Cases()), [](const auto& param_info) {
-  return std::string(param_info.param.scenario.name) + (param_info.param.transfer_limit ? "_ShortTransfers" : "");
+  return std::string(param_info.param.scenario.name);
 });
 
 class RecordRuns : public FilesFixture {
@@ -189,10 +187,10 @@ constexpr long kFourMegabytes = 4 * RecordBuffers::kWritebackSize / kLength + 10
 TEST_F(RecordRuns, FileOnlyWrittenIsNeverReadAndGoesOutInLargeRuns) {
   const std::string expected = WriteNewFile(kFourMegabytes);
   const auto size = static_cast<long>(expected.size());
-  EXPECT_EQ(calls.Calls(SystemCall::kRead), 0);
-  EXPECT_LE(calls.Calls(SystemCall::kWrite), size / static_cast<long>(RecordBuffers::kRunSize - 4096) + 1);
+  EXPECT_EQ(host.Calls(HostCall::kRead), 0);
+  EXPECT_LE(host.Calls(HostCall::kWrite), size / static_cast<long>(RecordBuffers::kRunSize - 4096) + 1);
   // Each hint covers a megabyte or more, but less than a megabyte and a run.
-  const long hints = calls.Calls(SystemCall::kStartWriteback);
+  const long hints = host.Calls(HostCall::kStartWriteback);
   EXPECT_GE(hints, size / static_cast<long>(RecordBuffers::kWritebackSize + RecordBuffers::kRunSize) - 1);
   EXPECT_GE(hints, 1);
   EXPECT_LE(hints, size / RecordBuffers::kWritebackSize);
@@ -200,15 +198,15 @@ TEST_F(RecordRuns, FileOnlyWrittenIsNeverReadAndGoesOutInLargeRuns) {
 }
 
 TEST_F(RecordRuns, FailedWritebackHintChangesNothing) {
-  calls.FailEvery(SystemCall::kStartWriteback, EIO);
+  host.FailEvery(HostCall::kStartWriteback, Fault::kDeviceError);
   const std::string expected = WriteNewFile(kFourMegabytes);
-  EXPECT_GE(calls.Calls(SystemCall::kStartWriteback), 1);
+  EXPECT_GE(host.Calls(HostCall::kStartWriteback), 1);
   EXPECT_TRUE(dir.Read("maint.tmp") == expected);
 }
 
 TEST_F(RecordRuns, FailedRunWriteIsDiskFullAndTheRecordsStayForCloseAll) {
   files.Open("maint.tmp", 1, FileMode::kRecord, Sharing::kExclusive, kLength);
-  calls.FailCall(1, ENOSPC, SystemCall::kWrite);
+  host.FailCall(1, Fault::kDiskFull, HostCall::kWrite);
   std::string expected;
   std::string message = "(none)";
   for (long r = 1; r <= kRunRecords + 10 && message == "(none)"; ++r) {

@@ -14,7 +14,8 @@ namespace {
 
 using platform::FileMode;
 using platform::Sharing;
-using platform::SystemCall;
+using platform::HostCall;
+using platform::host::Fault;
 
 struct IntegerLineCase {
   long value;
@@ -79,20 +80,19 @@ TEST_F(FilesFixture, ReadOnlyFileIsNotReplaced) {
 TEST_F(FilesFixture, FailureMidWriteLeavesTheOldFileIntact) {
   const std::string old_content = "the old file\r\n";
   const std::string line(1000, 'n');
-  calls.LimitTransfers(4096);
   for (int failing = 1;; ++failing) {
     dir.Write("node1.cfg", old_content);
-    calls.FailCall(failing, ENOSPC, SystemCall::kWrite);
+    host.FailCall(failing, Fault::kDiskFull, HostCall::kWrite);
     const std::string message = FatalMessage([&] {
       files.Open("node1.cfg", 1, FileMode::kOutput, Sharing::kExclusive);
-      for (int i = 0; i < 100; ++i) files.WriteLine(1, line);  // 100 KiB: written in pieces
+      for (int i = 0; i < 300; ++i) files.WriteLine(1, line);  // 300 KB: written in pieces
       files.Close(1);
     });
     files.CloseAll();
-    calls.ClearFailures();
+    host.ClearFailures();
     if (message == "(none)") {
       EXPECT_GT(failing, 3);  // the file took several writes, each of which failed once
-      EXPECT_EQ(dir.Read("node1.cfg").size(), 100u * 1002u);
+      EXPECT_EQ(dir.Read("node1.cfg").size(), 300u * 1002u);
       break;
     }
     EXPECT_EQ(message, "Disk full") << "write " << failing;
@@ -115,7 +115,7 @@ TEST_F(FilesFixture, UnfinishedOutputIsDiscardedByCloseAll) {
 TEST_F(FilesFixture, FailedCloseKeepsTheFileOpenUntilCloseAll) {
   files.Open("umn.dat", 1, FileMode::kOutput, Sharing::kOrdinary);
   files.WriteIntegerLine(1, 1);
-  calls.FailCall(1, EIO, SystemCall::kSync);
+  host.FailCall(1, Fault::kDeviceError, HostCall::kFlush);
   EXPECT_EQ(FatalMessage([&] { files.Close(1); }), "Device I/O error");
   EXPECT_TRUE(files.IsOpen(1));
   files.CloseAll();
