@@ -14,7 +14,7 @@ using platform::FileMode;
 using platform::FileServices;
 using platform::Sharing;
 
-constexpr mode_t kPrivateFolder = 0700;  // mail is private; the files keep no other reader
+constexpr unsigned kPrivateFolder = 0700;  // mail is private; the files keep no other reader
 
 std::string FolderName(const platform::LocalDateTime& t, int attempt) {
   char name[64];
