@@ -22,7 +22,7 @@ class RecordBuffers {
   static constexpr std::size_t kWindowSize = 256 * 1024;
   static constexpr std::size_t kRunSize = 512 * 1024;
   // A file written from start to end is sent on to the disk a megabyte at a
-  // time while the writing goes on, so that the final fsync has little left
+  // time while the writing goes on, so that the final flush has little left
   // to wait for; smaller pieces cost the page cache more than they save.
   static constexpr std::int64_t kWritebackSize = 1024 * 1024;
 
