@@ -215,7 +215,11 @@ void FileServices::FailOpen(host::Fault fault, Missing missing, const std::strin
 
 host::Outcome FileServices::OpenLocked(const OpenFile& file, host::Access access, host::Creation creation,
                                        bool exclusive, host::Handle& opened, host::EntryStatus& status) {
-  const host::LockKind sharing = exclusive ? host::LockKind::kExclusive : host::LockKind::kShared;
+  // A file open for reading only can only be shared, one for writing only
+  // only held exclusively.
+  host::LockKind sharing = LockFor(exclusive);
+  if (access == host::Access::kRead) sharing = host::LockKind::kShared;
+  if (access == host::Access::kWrite) sharing = host::LockKind::kExclusive;
   return host_.Open(file.directory_handle, file.leaf, access, creation, sharing, opened, status);
 }
 
