@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/files/record_buffers.h"
 #include "tests/platform/host/posix/posix_files_fixture.h"
+#include "tests/support/record_scenarios.h"
 
 namespace posix_test {
 namespace {
@@ -169,28 +169,19 @@ TEST_F(PosixFilesFixture, FailureOfAShortWriteMidFileLeavesTheOldFileIntact) {
   }
 }
 
-// A record file held exclusively, read ahead and written behind in large
+// Record files held exclusively, read ahead and written behind in large
 // pieces that the system moves a little at a time.
-TEST_F(PosixFilesFixture, RecordsReadAheadAndWrittenBehindInShortTransfers) {
-  constexpr int kLength = 123;
-  constexpr long kRecords = 3 * platform::RecordBuffers::kRunSize / kLength;
+class ExclusiveRecordFileInShortTransfers : public PosixFilesFixture,
+                                            public ::testing::WithParamInterface<record_scenarios::Scenario> {};
+
+TEST_P(ExclusiveRecordFileInShortTransfers, ReadsGiveWhatWasWrittenAndTheFileEndsAsWritten) {
   calls.LimitTransfers(4097);
-  std::string expected;
-  files.Open("player.dat", 1, FileMode::kRecord, Sharing::kExclusive, kLength);
-  for (long r = 1; r <= kRecords; ++r) {
-    std::vector<std::uint8_t> bytes(kLength);
-    for (int i = 0; i < kLength; ++i) bytes[i] = static_cast<std::uint8_t>(r * 7 + i);
-    files.PutRecord(1, r, bytes);
-    expected.append(bytes.begin(), bytes.end());
-  }
-  for (long r = 1; r <= kRecords; r += 997) {
-    std::vector<std::uint8_t> got(kLength, 0xEE);
-    files.GetRecord(1, r, got);
-    ASSERT_EQ(std::string(got.begin(), got.end()), expected.substr((r - 1) * kLength, kLength)) << "record " << r;
-  }
-  files.Close(1);
-  EXPECT_TRUE(dir.Read("player.dat") == expected);
+  record_scenarios::RunScenario(files, dir, GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, ExclusiveRecordFileInShortTransfers,
+                         ::testing::ValuesIn(record_scenarios::Scenarios()),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace posix_test
