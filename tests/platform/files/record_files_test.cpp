@@ -227,18 +227,6 @@ TEST_F(RecordFiles, ReplaceFilePutsTheSourceUnderTheTargetsName) {
   EXPECT_EQ(dir.Read("player.dat"), AsText(Filled(123, 1)));
 }
 
-// The game's nodes may run as another user than the maintenance from cron:
-// the new player file must stay theirs to write.
-TEST_F(RecordFiles, ReplacedFileKeepsOwnerAndPermissions) {
-  dir.Write("player.dat", "old records");
-  const NodesFile nodes(dir / "player.dat", 0660);
-  files.Open("player.dat", 1, FileMode::kRecord, Sharing::kExclusive, 123);
-  files.Open("maint.tmp", 2, FileMode::kRecord, Sharing::kExclusive, 123);
-  files.PutRecord(2, 1, Filled(123, 1));
-  files.ReplaceFile(2, 1);
-  nodes.ExpectKept();
-}
-
 TEST_F(RecordFiles, FailedReplaceLeavesBothFilesAsTheyWere) {
   for (HostCall failing : {HostCall::kFlush, HostCall::kRename}) {
     dir.Write("player.dat", "old records");

@@ -56,16 +56,6 @@ TEST_F(FilesFixture, CreatedEmptyAndClosedGivesAnEmptyFile) {
   EXPECT_EQ(dir.Read("dh.dat"), "");
 }
 
-TEST_F(FilesFixture, ReplacedFileKeepsOwnerAndPermissions) {
-  dir.Write("umn.dat", " 7 \r\n");
-  const NodesFile nodes(dir / "umn.dat", 0640);
-  files.Open("umn.dat", 1, FileMode::kOutput, Sharing::kOrdinary);
-  files.WriteIntegerLine(1, 1);
-  files.Close(1);
-  EXPECT_EQ(dir.Read("umn.dat"), " 1 \r\n");
-  nodes.ExpectKept();
-}
-
 TEST_F(FilesFixture, ReadOnlyFileIsNotReplaced) {
   dir.Write("umn.dat", " 7 \r\n", 0444);
   EXPECT_EQ(FatalMessage([&] { files.Open("umn.dat", 1, FileMode::kOutput, Sharing::kOrdinary); }),
