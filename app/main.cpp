@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     const std::string start_directory = files->CurrentDirectory();
     if (line.game_directory) {
       const std::string game = app::cli::HostPathFrom(start_directory, *line.game_directory);
-      files.emplace(platform::RealSystemCalls(), game);
+      files.emplace(platform::host::RealHost(), game);
       // -C names a directory that must be there: nothing else stands in for it.
       try {
         files->List(".");

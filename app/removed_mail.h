@@ -22,7 +22,7 @@ class RemovedMail {
   // file of a removed player that is there is tested as its delete will test
   // it (not read-only, not held by a game node); a missing one is no error
   // and is forgotten; two spellings of one removed player's mail file are
-  // refused, naming both. One descriptor at a time; the directory is listed once.
+  // refused, naming both. One open file at a time; the directory is listed once.
   void Check(platform::FileServices& files);
   // From the game directory and back: the files Check found deleted, then
   // MAIL flushed once for all of them.

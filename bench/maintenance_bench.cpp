@@ -48,7 +48,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 }
 
 double TimedPass(const BenchGame& game, const app::MaintenancePass& pass) {
-  platform::FileServices files(platform::RealSystemCalls(), fs::absolute(game.Dir()).string());
+  platform::FileServices files(platform::host::RealHost(), fs::absolute(game.Dir()).string());
   const auto start = std::chrono::steady_clock::now();
   app::RunMaintenancePass(files, pass);
   return Seconds(start);

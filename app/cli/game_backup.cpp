@@ -14,7 +14,7 @@ using platform::FileMode;
 using platform::FileServices;
 using platform::Sharing;
 
-constexpr mode_t kPrivateFolder = 0700;  // mail is private; the files keep no other reader
+constexpr unsigned kPrivateFolder = 0700;  // mail is private; the files keep no other reader
 
 std::string FolderName(const platform::LocalDateTime& t, int attempt) {
   char name[64];
@@ -67,7 +67,7 @@ class Backup {
 
   // A file of the game directory, into the folder under the same name.
   void Copy(const std::string& name) {
-    FileServices folder(files_.Calls(), result_.folder);
+    FileServices folder(files_.Host(), result_.folder);
     CopyFile(files_, name, platform::Spelling::kAnyCase, name, folder, name);
     ++result_.files;
   }
@@ -77,7 +77,7 @@ class Backup {
     const std::vector<platform::DirectoryEntry> entries = Concerning(directory, [&] { return files_.List(directory); });
     const std::string copy = result_.folder + "/" + directory;
     Concerning(copy, [&] { files_.MakeDirectory(copy, kPrivateFolder); });
-    FileServices into(files_.Calls(), copy);
+    FileServices into(files_.Host(), copy);
     Concerning(directory, [&] { files_.ChangeDirectory(directory); });
     for (const platform::DirectoryEntry& entry : entries) {
       const std::string name = directory + "/" + entry.name;

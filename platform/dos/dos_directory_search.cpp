@@ -5,7 +5,6 @@
 
 #include "platform/files/dos_errors.h"
 #include "platform/files/dos_path.h"
-#include "platform/host/posix/entry_status.h"
 
 namespace platform {
 namespace {
@@ -100,7 +99,7 @@ std::uint32_t DirectorySearches::NumberOf(const SearchDirectory& directory) {
 const std::vector<DirectorySearches::Entry>* DirectorySearches::Listing(Directory& directory) {
   directory.last_used = ++uses_;
   host::EntryStatus status;
-  if (PathEntryStatus(calls_, directory.where.host_path, status) != 0 || status.kind != host::EntryKind::kDirectory) {
+  if (host_.PathStatus(directory.where.host_path, status).Failed() || status.kind != host::EntryKind::kDirectory) {
     directory.listed = false;
     directory.entries.clear();
     return nullptr;
@@ -109,7 +108,7 @@ const std::vector<DirectorySearches::Entry>* DirectorySearches::Listing(Director
   if (directory.listed && directory.stamp == stamp) return &directory.entries;
 
   std::vector<std::string> host_names;
-  if (calls_.ListDirectory(directory.where.host_path, host_names) != 0) return nullptr;
+  if (host_.ListNamesAtPath(directory.where.host_path, host_names).Failed()) return nullptr;
   std::sort(host_names.begin(), host_names.end());  // an order that depends on the names alone
   std::vector<Entry> entries;
   // A sub-directory lists "." and ".." first, as DOS keeps them.
@@ -164,7 +163,7 @@ std::uint16_t DirectorySearches::Advance(const State& state, std::size_t positio
     // Looked at now, not when the directory was listed: a file removed
     // meanwhile is passed over, a changed one shows as it is.
     host::EntryStatus status;
-    if (PathEntryStatus(calls_, JoinHostPath(directory.where.host_path, entry.host_name), status) != 0) continue;
+    if (host_.PathStatus(JoinHostPath(directory.where.host_path, entry.host_name), status).Failed()) continue;
     const bool is_directory = status.kind == host::EntryKind::kDirectory;
     if (status.kind != host::EntryKind::kFile && !is_directory) continue;  // no DOS file is a device or pipe
     std::uint8_t attribute = DosAttributesOf(status, entry.host_name);

@@ -17,7 +17,7 @@
 #include "platform/dos/dos_find_data.h"
 #include "platform/files/dos_names.h"
 #include "platform/host/entry_status.h"
-#include "platform/host/posix/system_calls.h"
+#include "platform/host/host.h"
 
 namespace platform {
 
@@ -30,7 +30,7 @@ struct SearchDirectory {
 
 class DirectorySearches {
  public:
-  explicit DirectorySearches(SystemCalls& calls) : calls_(calls) {}
+  explicit DirectorySearches(host::Host& host) : host_(host) {}
 
   // Starts a search of the directory for entries whose 8.3 names match the
   // name pattern and whose attributes the mask admits. Writes the state and
@@ -73,7 +73,7 @@ class DirectorySearches {
   const std::vector<Entry>* Listing(Directory& directory);
   std::uint16_t Advance(const State& state, std::size_t position, std::span<std::uint8_t, find_data::kSize> block);
 
-  SystemCalls& calls_;
+  host::Host& host_;
   std::vector<Directory> directories_;  // numbered from 1
   std::uint64_t uses_ = 0;
 };

@@ -5,7 +5,6 @@
 #include "platform/files/dos_errors.h"
 #include "platform/files/dos_names.h"
 #include "platform/files/dos_path.h"
-#include "platform/host/posix/entry_status.h"
 
 namespace platform {
 namespace {
@@ -28,9 +27,9 @@ SplitPattern SplitAtName(std::string_view pattern) {
   return {pattern.substr(0, start), pattern.substr(start)};
 }
 
-bool SameDirectory(SystemCalls& calls, const std::string& a, const std::string& b) {
+bool SameDirectory(host::Host& host, const std::string& a, const std::string& b) {
   host::EntryStatus first, second;
-  return PathEntryStatus(calls, a, first) == 0 && PathEntryStatus(calls, b, second) == 0 &&
+  return !host.PathStatus(a, first).Failed() && !host.PathStatus(b, second).Failed() &&
          first.identity == second.identity;
 }
 
@@ -49,7 +48,7 @@ std::string_view LastComponent(std::string_view host_path) {
 
 }  // namespace
 
-DosServices::DosServices(FileServices& files, SystemCalls& calls) : files_(files), calls_(calls), searches_(calls) {}
+DosServices::DosServices(FileServices& files) : files_(files), host_(files.Host()), searches_(host_) {}
 
 std::span<std::uint8_t, find_data::kSize> DosServices::Block() const {
   return std::span<std::uint8_t, find_data::kSize>(reinterpret_cast<std::uint8_t*>(dta_), find_data::kSize);
@@ -66,16 +65,16 @@ std::uint16_t DosServices::FindFirst(const char* pattern, std::uint16_t attribut
   if (!HoldsDosNames(split)) return Failed(dos_error::kPathNotFound);
   const DriveTable& drives = files_.Drives();
   // A drive that is missing or does not answer has no path to search.
-  ResolvedPath resolved = ResolveDosPath(calls_, drives, files_.CurrentDirectory(), split.directory);
+  ResolvedPath resolved = ResolveDosPath(host_, drives, files_.CurrentDirectory(), split.directory);
   if (resolved.dos_error != 0) return Failed(dos_error::kPathNotFound);
   SearchDirectory directory{resolved.HostPath(), false};
   host::EntryStatus status;
-  if (PathEntryStatus(calls_, directory.host_path, status) != 0 || status.kind != host::EntryKind::kDirectory)
+  if (host_.PathStatus(directory.host_path, status).Failed() || status.kind != host::EntryKind::kDirectory)
     return Failed(dos_error::kPathNotFound);
   DosPath parsed = ParseDosPath(split.directory);
   auto drive_directory = drives.HostDirectory(parsed.drive.value_or(drives.CurrentDrive()));
   auto is_drive_root = [&](const std::string& host_path) {
-    return drive_directory && SameDirectory(calls_, host_path, *drive_directory);
+    return drive_directory && SameDirectory(host_, host_path, *drive_directory);
   };
   directory.drive_root = is_drive_root(directory.host_path);
   std::string name(split.name);
@@ -83,7 +82,7 @@ std::uint16_t DosServices::FindFirst(const char* pattern, std::uint16_t attribut
     // "SUB\." is SUB itself and "SUB\.." its parent, as DOS reduces the
     // path: the search looks for that directory in the one that holds it.
     // A drive's root is in no directory.
-    const ResolvedPath named = ResolveDosPath(calls_, drives, files_.CurrentDirectory(), pattern);
+    const ResolvedPath named = ResolveDosPath(host_, drives, files_.CurrentDirectory(), pattern);
     if (named.dos_error != 0) return Failed(dos_error::kPathNotFound);
     if (is_drive_root(named.directory)) return Failed(dos_error::kFileNotFound);
     std::optional<std::string> dos_name = DosNameOf(LastComponent(named.directory));

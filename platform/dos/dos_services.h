@@ -8,13 +8,13 @@
 
 #include "platform/dos/dos_directory_search.h"
 #include "platform/files/file_services.h"
-#include "platform/host/posix/system_calls.h"
 
 namespace platform {
 
 class DosServices {
  public:
-  explicit DosServices(FileServices& files, SystemCalls& calls = RealSystemCalls());
+  // On the files' own host.
+  explicit DosServices(FileServices& files);
   DosServices(const DosServices&) = delete;
   DosServices& operator=(const DosServices&) = delete;
 
@@ -47,7 +47,7 @@ class DosServices {
   std::uint16_t Failed(std::uint16_t dos_error);
 
   FileServices& files_;
-  SystemCalls& calls_;
+  host::Host& host_;
   std::array<char, 128> own_dta_{};
   char* dta_ = own_dta_.data();
   DirectorySearches searches_;

@@ -1,7 +1,7 @@
 #include "platform/files/dos_errors.h"
 
 #include "platform/core/fatal_error.h"
-#include "platform/host/posix/errno_map.h"
+#include "platform/files/host_faults.h"
 
 namespace platform {
 
@@ -24,8 +24,8 @@ const char* MessageForDosError(int dos_error) {
 
 void FailWithDosError(int dos_error) { FailWithMessage(MessageForDosError(dos_error), dos_error); }
 
-void FailWithErrno(int error_number, Missing missing) {
-  FailWithMessage(MessageForErrno(error_number, missing), DosErrorForErrno(error_number, missing));
+void FailWithFault(host::Fault fault, Missing missing) {
+  FailWithMessage(MessageForFault(fault, missing), DosErrorForFault(fault, missing));
 }
 
 void FailWithMessage(const char* message, int dos_error) { FailWithMessage(std::string(message), dos_error); }

@@ -1,5 +1,5 @@
 #pragma once
-// DOS names on a POSIX file system: the 8.3 form of a host name, the DOS
+// DOS names on the host's file system: the 8.3 form of a host name, the DOS
 // wildcard rules, and the DOS attributes of a directory entry. The pattern
 // delete and the directory search both stand on these.
 #include <array>

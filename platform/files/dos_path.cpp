@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "platform/files/dos_errors.h"
-#include "platform/host/posix/entry_status.h"
 
 namespace platform {
 namespace {
@@ -19,9 +18,9 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool IsDirectory(SystemCalls& calls, const std::string& path) {
+bool IsDirectory(host::Host& host, const std::string& path) {
   host::EntryStatus status;
-  return PathEntryStatus(calls, path, status) == 0 && status.kind == host::EntryKind::kDirectory;
+  return !host.PathStatus(path, status).Failed() && status.kind == host::EntryKind::kDirectory;
 }
 
 std::string ParentOf(const std::string& directory) {
@@ -81,12 +80,12 @@ bool SameHostPath(std::string a, std::string b) {
 }
 }  // namespace
 
-std::vector<std::string> FindEntries(SystemCalls& calls, const std::string& directory, std::string_view name) {
+std::vector<std::string> FindEntries(host::Host& host, const std::string& directory, std::string_view name) {
   std::vector<std::string> found;
   std::vector<std::string> names;
-  if (calls.ListDirectory(directory, names) != 0) {
+  if (host.ListNamesAtPath(directory, names).Failed()) {
     host::EntryStatus status;
-    if (PathEntryStatus(calls, JoinHostPath(directory, name), status) == 0) found.emplace_back(name);
+    if (!host.PathStatus(JoinHostPath(directory, name), status).Failed()) found.emplace_back(name);
     return found;
   }
   for (std::string& entry : names) {
@@ -96,7 +95,7 @@ std::vector<std::string> FindEntries(SystemCalls& calls, const std::string& dire
   return found;
 }
 
-ResolvedPath ResolveDosPath(SystemCalls& calls, const DriveTable& drives, const std::string& current_directory,
+ResolvedPath ResolveDosPath(host::Host& host, const DriveTable& drives, const std::string& current_directory,
                             std::string_view name) {
   ResolvedPath resolved;
   const DosPath path = ParseDosPath(name);
@@ -108,7 +107,7 @@ ResolvedPath ResolveDosPath(SystemCalls& calls, const DriveTable& drives, const 
       resolved.dos_error = dos_error::kInvalidDrive;
       return resolved;
     }
-    if (!IsDirectory(calls, *root)) {
+    if (!IsDirectory(host, *root)) {
       resolved.dos_error = dos_error::kDriveNotReady;
       return resolved;
     }
@@ -126,7 +125,7 @@ ResolvedPath ResolveDosPath(SystemCalls& calls, const DriveTable& drives, const 
       directory = JoinHostPath(directory, component);
       continue;
     }
-    const std::vector<std::string> entries = FindEntries(calls, directory, component);
+    const std::vector<std::string> entries = FindEntries(host, directory, component);
     if (entries.size() > 1) {
       resolved.dos_error = dos_error::kAccessDenied;
       for (const std::string& entry : entries) resolved.same_name.push_back(JoinHostPath(directory, entry));
@@ -139,7 +138,7 @@ ResolvedPath ResolveDosPath(SystemCalls& calls, const DriveTable& drives, const 
       resolved.leaf_exists = entry.has_value();
       break;
     }
-    if (!entry || !IsDirectory(calls, JoinHostPath(directory, *entry))) {
+    if (!entry || !IsDirectory(host, JoinHostPath(directory, *entry))) {
       resolved.dos_error = dos_error::kPathNotFound;
       return resolved;
     }

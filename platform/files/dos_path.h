@@ -1,5 +1,5 @@
 #pragma once
-// DOS paths on a POSIX file system: the drive table (which host directory a
+// DOS paths on the host's file system: the drive table (which host directory a
 // drive letter stands for) and the resolution of a DOS path ("C:\GAME\DATA",
 // "mail\m7.dat", "..") to a host path, component by component and without
 // regard to case. A name is the one entry that equals it ignoring case; two
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/posix/system_calls.h"
+#include "platform/host/host.h"
 
 namespace platform {
 
@@ -61,13 +61,13 @@ struct ResolvedPath {
 // in "." or "..", has the directory it names as `directory` and no leaf.
 // `current_directory` is a host path; relative names start there, names that
 // start at the root start at the drive's host directory.
-ResolvedPath ResolveDosPath(SystemCalls& calls, const DriveTable& drives, const std::string& current_directory,
+ResolvedPath ResolveDosPath(host::Host& host, const DriveTable& drives, const std::string& current_directory,
                             std::string_view name);
 
 // The entries of `directory` that equal `name` ignoring the case of a-z, in
 // byte order; where the directory cannot be listed, the exact spelling alone
 // where it exists.
-std::vector<std::string> FindEntries(SystemCalls& calls, const std::string& directory, std::string_view name);
+std::vector<std::string> FindEntries(host::Host& host, const std::string& directory, std::string_view name);
 
 // "/a/b" + "c" -> "/a/b/c"; ".." goes up lexically and stops at "/".
 std::string JoinHostPath(const std::string& directory, std::string_view component);

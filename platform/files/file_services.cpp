@@ -1,20 +1,13 @@
 #include "platform/files/file_services.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <limits>
-#include <sys/stat.h>
 
-#include "platform/host/posix/complete_io.h"
 #include "platform/core/number_text.h"
-#include "platform/host/posix/directory_walk.h"
 #include "platform/files/dos_errors.h"
 #include "platform/files/dos_names.h"
+#include "platform/files/host_faults.h"
 #include "platform/files/record_buffers.h"
-#include "platform/host/posix/disk_room.h"
-#include "platform/host/posix/entry_status.h"
-#include "platform/host/posix/errno_map.h"
-#include "platform/host/posix/process.h"
 
 namespace platform {
 
@@ -28,14 +21,14 @@ struct FileServices::OpenFile {
   int record_length = 128;
   std::int64_t last_index = 0;  // record - 1 of the last record whose offset a file can have
   std::string path;       // the name's host path
-  std::string directory;  // the directory holding it
-  int directory_fd = -1;  // that directory, held from the open to the close
-  std::string leaf;       // the name in it
-  int fd = -1;            // output: the hidden file beside the name
+  std::string directory;     // the directory holding it
+  host::Handle directory_handle;  // that directory, held from the open to the close
+  std::string leaf;          // the name in it
+  host::Handle handle;       // output: the hidden file beside the name
   bool readable = true;
   bool writable = false;
   // Output.
-  int named_fd = -1;      // the file already under the name, held locked until replaced
+  host::Handle named_handle;  // the file already under the name, held locked until replaced
   std::string beside_name;
   std::string pending;
   std::int64_t written = 0;
@@ -53,19 +46,39 @@ struct FileServices::OpenFile {
 
 namespace {
 
-std::string ProcessDirectory() {
+std::string ProcessDirectory(host::Host& host) {
   std::string path;
   // A game directory that has been deleted under the shell is no place to
   // work in, and no other directory may stand in for it.
-  if (const int error = CurrentDirectoryOfProcess(path); error != 0) platform::FailWithErrno(error, Missing::kPath);
+  if (const host::Outcome found = host.CurrentDirectory(path); found.Failed()) {
+    platform::FailWithFault(found.fault, Missing::kPath);
+  }
   return path;
 }
 
 // The name of the file written beside `leaf` until it takes its place. Hidden
 // (a leading "."), so neither a DOS listing nor a pattern delete sees it.
-std::string BesideName(const std::string& leaf, int attempt) {
-  return "." + leaf + "." + std::to_string(ProcessNumber()) + "-" + std::to_string(attempt) + ".new";
+std::string BesideName(host::Host& host, const std::string& leaf, int attempt) {
+  return "." + leaf + "." + std::to_string(host.ProcessNumber()) + "-" + std::to_string(attempt) + ".new";
 }
+
+// A system with drive letters names its drives; one without has drive C at
+// the root of its file system (the table's own start).
+void TakeDrives(host::Host& host, DriveTable& drives, const std::string& current_directory) {
+  const std::vector<host::DriveRoot> roots = host.DriveRoots();
+  if (roots.empty()) return;
+  drives.Clear();
+  for (const host::DriveRoot& root : roots) {
+    drives.Map(root.letter, root.host_directory);
+    if (current_directory.starts_with(root.host_directory)) drives.SetCurrentDrive(root.letter);
+  }
+}
+
+host::LockKind LockFor(bool exclusive) { return exclusive ? host::LockKind::kExclusive : host::LockKind::kShared; }
+
+// The open was refused for the file's permissions or a read-only disk: a
+// lesser access may still be granted.
+bool IsRefusal(host::Fault fault) { return fault == host::Fault::kNoAccess || fault == host::Fault::kWriteProtected; }
 
 bool AllDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -83,24 +96,26 @@ bool IsBesideName(std::string_view name) {
   return AllDigits(name.substr(point + 1, dash - point - 1)) && AllDigits(name.substr(dash + 1));
 }
 
-FileServices::FileServices() : FileServices(RealSystemCalls()) {}
-FileServices::FileServices(SystemCalls& calls) : FileServices(calls, ProcessDirectory()) {}
-FileServices::FileServices(SystemCalls& calls, std::string current_directory)
-    : calls_(calls), home_directory_(current_directory), current_directory_(std::move(current_directory)) {}
+FileServices::FileServices() : FileServices(host::RealHost()) {}
+FileServices::FileServices(host::Host& host) : FileServices(host, ProcessDirectory(host)) {}
+FileServices::FileServices(host::Host& host, std::string current_directory)
+    : host_(host), home_directory_(current_directory), current_directory_(std::move(current_directory)) {
+  TakeDrives(host_, drives_, current_directory_);
+}
 FileServices::~FileServices() {
   CloseAll();
-  if (current_fd_ >= 0) calls_.Close(current_fd_);
+  host_.Close(current_handle_);
 }
 
-int FileServices::CurrentDirectoryFd() {
-  if (current_fd_ < 0) current_fd_ = HoldDirectory(current_directory_);
-  return current_fd_;
+host::Handle FileServices::CurrentDirectoryHandle() {
+  if (!current_handle_.Valid()) current_handle_ = HoldDirectory(current_directory_);
+  return current_handle_;
 }
 
 void FileServices::FailWithDosError(int dos_error) const { FailWithMessage(MessageForDosError(dos_error), dos_error); }
 
-void FileServices::FailWithErrno(int error_number, Missing missing) const {
-  FailWithMessage(MessageForErrno(error_number, missing), DosErrorForErrno(error_number, missing));
+void FileServices::FailWithFault(host::Fault fault, Missing missing) const {
+  FailWithMessage(MessageForFault(fault, missing), DosErrorForFault(fault, missing));
 }
 
 void FileServices::FailWithMessage(const std::string& message, int dos_error) const {
@@ -152,7 +167,7 @@ void FileServices::NoteName(std::string_view name) {
 
 ResolvedPath FileServices::Resolve(std::string_view name) {
   NoteName(name);
-  ResolvedPath where = ResolveDosPath(calls_, drives_, current_directory_, name);
+  ResolvedPath where = ResolveDosPath(host_, drives_, current_directory_, name);
   if (!where.same_name.empty()) {
     // Two files to the host, one name to the game: which one is meant is the sysop's to decide.
     std::string names;
@@ -163,11 +178,13 @@ ResolvedPath FileServices::Resolve(std::string_view name) {
   return where;
 }
 
-int FileServices::HoldDirectory(const std::string& host_directory) {
-  const DirectoryWalk walk = WalkToDirectory(calls_, host_directory);
-  if (!walk.refused_link.empty()) Refuse("Link not trusted", walk.refused_link);
-  if (walk.fd < 0) FailWithErrno(walk.error, Missing::kPath);
-  return walk.fd;
+host::Handle FileServices::HoldDirectory(const std::string& host_directory) {
+  host::Handle directory;
+  std::string refused_link;
+  const host::Outcome held = host_.HoldDirectory(host_directory, directory, refused_link);
+  if (!refused_link.empty()) Refuse("Link not trusted", refused_link);
+  if (held.Failed()) FailWithFault(held.fault, Missing::kPath);
+  return directory;
 }
 
 std::string FileServices::Shown(const std::string& host_path) const {
@@ -186,18 +203,24 @@ void FileServices::RefuseUnlessRegular(const host::EntryStatus& status, const st
   if (status.kind != host::EntryKind::kFile) Refuse("Not a regular file", host_path);
 }
 
-void FileServices::RefuseUnlessRegular(const struct stat& status, const std::string& host_path) const {
-  RefuseUnlessRegular(EntryStatusOf(status), host_path);
+void FileServices::RefuseHardLinked(const host::EntryStatus& status, const std::string& host_path) const {
+  if (status.links > 1) Refuse("File has other hard links", host_path);
 }
 
-void FileServices::RefuseHardLinked(const struct stat& status, const std::string& host_path) const {
-  if (status.st_nlink > 1) Refuse("File has other hard links", host_path);
+void FileServices::FailOpen(host::Fault fault, Missing missing, const std::string& host_path) const {
+  // The opens never follow a link: a link put under the name since it was looked at.
+  if (fault == host::Fault::kIsLink) Refuse("File is a link", host_path);
+  FailWithFault(fault, missing);
 }
 
-void FileServices::FailOpen(int error_number, Missing missing, const std::string& host_path) const {
-  // The opens never follow a link: ELOOP is a link put under the name since it was looked at.
-  if (error_number == ELOOP) Refuse("File is a link", host_path);
-  FailWithErrno(error_number, missing);
+host::Outcome FileServices::OpenLocked(const OpenFile& file, host::Access access, host::Creation creation,
+                                       bool exclusive, host::Handle& opened, host::EntryStatus& status) {
+  // A file open for reading only can only be shared, one for writing only
+  // only held exclusively.
+  host::LockKind sharing = LockFor(exclusive);
+  if (access == host::Access::kRead) sharing = host::LockKind::kShared;
+  if (access == host::Access::kWrite) sharing = host::LockKind::kExclusive;
+  return host_.Open(file.directory_handle, file.leaf, access, creation, sharing, opened, status);
 }
 
 void FileServices::Open(std::string_view name, int number, FileMode mode, Sharing sharing, Spelling spelling) {
@@ -224,12 +247,12 @@ void FileServices::OpenResolved(const ResolvedPath& where, int number, FileMode 
   file->mode = mode;
   file->exclusive = sharing == Sharing::kExclusive;
   file->record_length = record_length;
-  if (mode == FileMode::kRecord) file->last_index = std::numeric_limits<off_t>::max() / record_length;
+  if (mode == FileMode::kRecord) file->last_index = std::numeric_limits<std::int64_t>::max() / record_length;
   file->path = where.HostPath();
   file->directory = where.directory;
   file->leaf = where.leaf;
   try {
-    file->directory_fd = HoldDirectory(where.directory);
+    file->directory_handle = HoldDirectory(where.directory);
     switch (mode) {
       case FileMode::kInput: OpenInput(*file, where); break;
       case FileMode::kOutput: OpenOutput(*file, where); break;
@@ -245,69 +268,59 @@ void FileServices::OpenResolved(const ResolvedPath& where, int number, FileMode 
 
 void FileServices::OpenInput(OpenFile& file, const ResolvedPath& where) {
   if (!where.leaf_exists) FailWithDosError(dos_error::kFileNotFound);
-  struct stat status {};
-  if (calls_.StatusAt(file.directory_fd, file.leaf, status) != 0) FailWithErrno(errno, Missing::kFile);
-  if (S_ISDIR(status.st_mode)) FailWithDosError(dos_error::kAccessDenied);
+  host::EntryStatus status;
+  if (const host::Outcome found = host_.StatusAt(file.directory_handle, file.leaf, status); found.Failed()) {
+    FailWithFault(found.fault, Missing::kFile);
+  }
+  if (status.kind == host::EntryKind::kDirectory) FailWithDosError(dos_error::kAccessDenied);
   RefuseUnlessRegular(status, file.path);
-  int fd = -1;
-  // A write lock needs a descriptor open for writing; a read-only file can
-  // only be held with a read lock.
-  if (file.exclusive && !IsReadOnlyMode(status.st_mode)) {
-    fd = OpenWithSharingLock(file.directory_fd, file.leaf, host::Access::kReadWrite, host::Creation::kExisting, true,
-                             status);
-    if (fd < 0 && errno != EACCES && errno != EPERM && errno != EROFS) FailOpen(errno, Missing::kFile, file.path);
+  host::Outcome opened = host::FailedWith(host::Fault::kNoAccess);
+  // A write lock needs a file open for writing; a read-only file can only be
+  // held with a read lock.
+  if (file.exclusive && !status.read_only) {
+    opened = OpenLocked(file, host::Access::kReadWrite, host::Creation::kExisting, true, file.handle, status);
+    if (opened.Failed() && !IsRefusal(opened.fault)) FailOpen(opened.fault, Missing::kFile, file.path);
   }
-  if (fd < 0) {
-    fd = OpenWithSharingLock(file.directory_fd, file.leaf, host::Access::kRead, host::Creation::kExisting,
-                             file.exclusive, status);
+  if (opened.Failed()) {
+    opened = OpenLocked(file, host::Access::kRead, host::Creation::kExisting, file.exclusive, file.handle, status);
   }
-  if (fd < 0) FailOpen(errno, Missing::kFile, file.path);
-  file.fd = fd;
+  if (opened.Failed()) FailOpen(opened.fault, Missing::kFile, file.path);
   RefuseUnlessRegular(status, file.path);
   file.buffer.resize(kInputBufferSize);
 }
 
 void FileServices::OpenOutput(OpenFile& file, const ResolvedPath& where) {
-  struct stat named {};
-  bool exists = false;
   if (where.leaf_exists) {
-    if (calls_.StatusAt(file.directory_fd, file.leaf, named) == 0) {
-      exists = true;
-    } else if (errno != ENOENT) {
-      FailWithErrno(errno, Missing::kPath);
+    host::EntryStatus named;
+    const host::Outcome found = host_.StatusAt(file.directory_handle, file.leaf, named);
+    if (found.Failed() && found.fault != host::Fault::kMissing) FailWithFault(found.fault, Missing::kPath);
+    if (!found.Failed()) {
+      // The file under the name is locked before anything changes, so that
+      // a conflict leaves it as it was.
+      if (named.kind == host::EntryKind::kDirectory) FailWithDosError(dos_error::kAccessDenied);
+      LockNamed(file, named);
     }
   }
-  if (exists) {
-    // The file under the name is locked before anything changes, so that a
-    // conflict leaves it as it was. Replacing its contents is a write, whatever
-    // the sharing: a node that holds it, even only to read, refuses it.
-    if (S_ISDIR(named.st_mode)) FailWithDosError(dos_error::kAccessDenied);
-    RefuseUnlessRegular(named, file.path);
-    if (IsReadOnlyMode(named.st_mode)) FailWithDosError(dos_error::kAccessDenied);
-    file.named_fd = OpenWithSharingLock(file.directory_fd, file.leaf, host::Access::kReadWrite,
-                                        host::Creation::kExisting, /*exclusive=*/true, named);
-    if (file.named_fd < 0 && errno != ENOENT) FailOpen(errno, Missing::kPath, file.path);
-    if (file.named_fd >= 0) RefuseUnlessRegular(named, file.path);
-  }
   // Always a new file: a name someone put there first (a link, a file of
-  // theirs) is passed over, never written through.
-  for (int attempt = 0; file.fd < 0; ++attempt) {
-    file.beside_name = BesideName(where.leaf, attempt);
-    file.fd = OpenInDirectory(calls_, file.directory_fd, file.beside_name, host::Access::kReadWrite,
-                              host::Creation::kNew);
-    if (file.fd < 0 && (errno != EEXIST || attempt > 1000)) {
-      const int error = errno;
+  // theirs) is passed over, never written through. Locked too, so that once
+  // it has the name it is held like the old one.
+  for (int attempt = 0; !file.handle.Valid(); ++attempt) {
+    file.beside_name = BesideName(host_, where.leaf, attempt);
+    host::EntryStatus created;
+    const host::Outcome opened = host_.Open(file.directory_handle, file.beside_name, host::Access::kReadWrite,
+                                            host::Creation::kNew, LockFor(file.exclusive), file.handle, created);
+    if (opened.Failed() && (opened.fault != host::Fault::kExists || attempt > 1000)) {
       file.beside_name.clear();
       Release(file, true);
-      FailWithErrno(error, Missing::kPath);
+      FailWithFault(opened.fault, Missing::kPath);
     }
   }
   try {
     // The new file keeps the owner and permissions of the one it replaces.
-    if (file.named_fd >= 0 && TakeOverOwnerAndMode(calls_, file.fd, named) != 0) FailWithErrno(errno, Missing::kFile);
-    // Locked too, so that once it has the name it is held like the old one.
-    if (LockWholeFile(calls_, file.fd, file.exclusive ? host::LockKind::kExclusive : host::LockKind::kShared) != 0) {
-      FailWithErrno(errno, Missing::kFile);
+    if (file.named_handle.Valid()) {
+      if (const host::Outcome taken = host_.TakeOwnerAndPermissions(file.handle, file.named_handle); taken.Failed()) {
+        FailWithFault(taken.fault, Missing::kFile);
+      }
     }
   } catch (...) {
     Release(file, true);
@@ -318,38 +331,37 @@ void FileServices::OpenOutput(OpenFile& file, const ResolvedPath& where) {
 }
 
 void FileServices::OpenRecord(OpenFile& file, const ResolvedPath& where) {
-  struct stat status {};
+  host::EntryStatus status;
   bool read_only = false;
-  if (where.leaf_exists && calls_.StatusAt(file.directory_fd, file.leaf, status) == 0) {
-    if (S_ISDIR(status.st_mode)) FailWithDosError(dos_error::kAccessDenied);
+  if (where.leaf_exists && !host_.StatusAt(file.directory_handle, file.leaf, status).Failed()) {
+    if (status.kind == host::EntryKind::kDirectory) FailWithDosError(dos_error::kAccessDenied);
     // Written in place: never a link, a FIFO or device, or a file that is
     // also known under another name (which may lie outside the game).
     RefuseUnlessRegular(status, file.path);
     RefuseHardLinked(status, file.path);
-    read_only = IsReadOnlyMode(status.st_mode);
+    read_only = status.read_only;
   }
   // Read-write, else write-only, else read-only; a read-only file (tested on
-  // its mode, so that it holds for root) goes straight to the last.
-  int first_error = 0;
-  int fd = -1;
+  // its permissions, so that it holds for root) goes straight to the last.
+  host::Fault first_fault = host::Fault::kNone;
+  bool opened = false;
   for (host::Access access : {host::Access::kReadWrite, host::Access::kWrite, host::Access::kRead}) {
     if (read_only && access != host::Access::kRead) continue;
     const host::Creation creation = access == host::Access::kRead ? host::Creation::kExisting : host::Creation::kIfMissing;
-    fd = OpenWithSharingLock(file.directory_fd, file.leaf, access, creation, file.exclusive, status);
-    if (fd >= 0) {
+    const host::Outcome outcome = OpenLocked(file, access, creation, file.exclusive, file.handle, status);
+    if (!outcome.Failed()) {
       file.readable = access != host::Access::kWrite;
       file.writable = access != host::Access::kRead;
+      opened = true;
       break;
     }
-    const int error = errno;
-    if (first_error == 0) first_error = error;
-    if (error != EACCES && error != EPERM && error != EROFS) {
+    if (first_fault == host::Fault::kNone) first_fault = outcome.fault;
+    if (!IsRefusal(outcome.fault)) {
       // A missing file that could not be created fails for the reason the create gave.
-      FailOpen(error == ENOENT ? first_error : error, Missing::kPath, file.path);
+      FailOpen(outcome.fault == host::Fault::kMissing ? first_fault : outcome.fault, Missing::kPath, file.path);
     }
   }
-  if (fd < 0) FailWithErrno(first_error, Missing::kPath);
-  file.fd = fd;
+  if (!opened) FailWithFault(first_fault, Missing::kPath);
   RefuseUnlessRegular(status, file.path);
   RefuseHardLinked(status, file.path);
   if (file.exclusive) file.records = std::make_unique<RecordBuffers>();
@@ -371,57 +383,71 @@ void FileServices::CloseAll() {
     if (!file) continue;
     // Records written are kept, as a close keeps them; a whole output file
     // that is not finished is not.
-    if (file->records) file->records->Flush(calls_, file->fd);
+    if (file->records) file->records->Flush(host_, file->handle);
     Release(*file, true);
     file.reset();
   }
 }
 
 void FileServices::Release(OpenFile& file, bool discard) {
-  if (file.fd >= 0) calls_.Close(file.fd);
-  if (file.named_fd >= 0) calls_.Close(file.named_fd);
-  file.fd = -1;
-  file.named_fd = -1;
-  if (discard && !file.beside_name.empty()) calls_.UnlinkAt(file.directory_fd, file.beside_name);
+  host_.Close(file.handle);
+  host_.Close(file.named_handle);
+  file.handle = {};
+  file.named_handle = {};
+  if (discard && !file.beside_name.empty()) host_.Delete(file.directory_handle, file.beside_name);
   file.beside_name.clear();
-  if (file.directory_fd >= 0) calls_.Close(file.directory_fd);
-  file.directory_fd = -1;
+  host_.Close(file.directory_handle);
+  file.directory_handle = {};
 }
 
 void FileServices::FlushOutput(OpenFile& file) {
   if (file.pending.empty()) return;
-  if (WriteCompletely(calls_, file.fd, file.pending.data(), file.pending.size(), file.written) != 0) {
-    FailWithErrno(errno, Missing::kFile);
+  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(file.pending.data()),
+                                            file.pending.size());
+  if (const host::Outcome written = host_.WriteAt(file.handle, file.written, bytes); written.Failed()) {
+    FailWithFault(written.fault, Missing::kFile);
   }
   file.written += static_cast<std::int64_t>(file.pending.size());
   file.pending.clear();
 }
 
 void FileServices::FlushRecords(OpenFile& file) {
-  if (file.records && file.records->Flush(calls_, file.fd) != 0) FailWithErrno(errno, Missing::kFile);
+  if (!file.records) return;
+  if (const host::Outcome flushed = file.records->Flush(host_, file.handle); flushed.Failed()) {
+    FailWithFault(flushed.fault, Missing::kFile);
+  }
+}
+
+void FileServices::LockNamed(OpenFile& file, const host::EntryStatus& named) {
+  // Replacing its contents is a write, whatever the sharing: a node that
+  // holds it, even only to read, refuses it.
+  RefuseUnlessRegular(named, file.path);
+  if (named.read_only) FailWithDosError(dos_error::kAccessDenied);
+  host::EntryStatus opened;
+  const host::Outcome outcome =
+      OpenLocked(file, host::Access::kReadWrite, host::Creation::kExisting, /*exclusive=*/true, file.named_handle, opened);
+  if (outcome.Failed() && outcome.fault != host::Fault::kMissing) FailOpen(outcome.fault, Missing::kPath, file.path);
+  if (!outcome.Failed()) RefuseUnlessRegular(opened, file.path);
 }
 
 void FileServices::PutInPlace(OpenFile& file) {
   FlushOutput(file);
-  if (SyncRetrying(calls_, file.fd) != 0) FailWithErrno(errno, Missing::kFile);
-  if (file.named_fd < 0) {
+  if (const host::Outcome flushed = host_.Flush(file.handle); flushed.Failed()) {
+    FailWithFault(flushed.fault, Missing::kFile);
+  }
+  if (!file.named_handle.Valid()) {
     // Someone may have created the name meanwhile: it is held to the same
     // rule as a file that was there at the open (a write lock, whatever the sharing).
-    struct stat named {};
-    if (calls_.StatusAt(file.directory_fd, file.leaf, named) == 0) {
-      RefuseUnlessRegular(named, file.path);
-      if (IsReadOnlyMode(named.st_mode)) FailWithDosError(dos_error::kAccessDenied);
-      file.named_fd = OpenWithSharingLock(file.directory_fd, file.leaf, host::Access::kReadWrite,
-                                          host::Creation::kExisting, /*exclusive=*/true, named);
-      if (file.named_fd < 0 && errno != ENOENT) FailOpen(errno, Missing::kPath, file.path);
-      if (file.named_fd >= 0) RefuseUnlessRegular(named, file.path);
-    }
+    host::EntryStatus named;
+    if (!host_.StatusAt(file.directory_handle, file.leaf, named).Failed()) LockNamed(file, named);
   }
-  if (calls_.RenameAt(file.directory_fd, file.beside_name, file.directory_fd, file.leaf) != 0) {
-    FailWithErrno(errno, Missing::kPath);
-  }
+  const host::Outcome replaced =
+      host_.Replace(file.handle, file.directory_handle, file.beside_name, file.directory_handle, file.leaf);
+  if (replaced.Failed()) FailWithFault(replaced.fault, Missing::kPath);
   file.beside_name.clear();
-  if (SyncDirectory(calls_, file.directory_fd) != 0) FailWithErrno(errno, Missing::kPath);
+  if (const host::Outcome flushed = host_.FlushDirectory(file.directory_handle); flushed.Failed()) {
+    FailWithFault(flushed.fault, Missing::kPath);
+  }
 }
 
 void FileServices::WriteLine(int number, std::string_view text) {
@@ -435,11 +461,14 @@ void FileServices::WriteIntegerLine(int number, long value) { WriteLine(number, 
 
 bool FileServices::Refill(OpenFile& file) {
   if (file.next < file.end) return true;
-  const ssize_t got = ReadCompletely(calls_, file.fd, file.buffer.data(), file.buffer.size(), file.offset);
-  if (got < 0) FailWithErrno(errno, Missing::kFile);
+  std::size_t got = 0;
+  const std::span<std::uint8_t> buffer(reinterpret_cast<std::uint8_t*>(file.buffer.data()), file.buffer.size());
+  if (const host::Outcome read = host_.ReadAt(file.handle, file.offset, buffer, got); read.Failed()) {
+    FailWithFault(read.fault, Missing::kFile);
+  }
   file.next = 0;
-  file.end = static_cast<std::size_t>(got);
-  file.offset += got;
+  file.end = got;
+  file.offset += static_cast<std::int64_t>(got);
   return file.end > 0;
 }
 
@@ -468,7 +497,9 @@ std::int64_t FileServices::Length(int number) {
   OpenFile& file = Get(number);
   if (file.mode == FileMode::kOutput) return file.written + static_cast<std::int64_t>(file.pending.size());
   host::EntryStatus status;
-  if (OpenFileEntryStatus(calls_, file.fd, status) != 0) FailWithErrno(errno, Missing::kFile);
+  if (const host::Outcome found = host_.FileStatus(file.handle, status); found.Failed()) {
+    FailWithFault(found.fault, Missing::kFile);
+  }
   if (file.records) return std::max<std::int64_t>(status.size, file.records->RunEnd());
   return status.size;
 }
@@ -481,9 +512,11 @@ bool FileServices::Writable(int number) const {
 std::size_t FileServices::ReadBytes(int number, std::int64_t offset, std::span<std::uint8_t> buffer) {
   OpenFile& file = Get(number, FileMode::kInput);
   if (offset < 0) FailOwn("Bad record number");
-  const ssize_t got = ReadCompletely(calls_, file.fd, buffer.data(), buffer.size(), static_cast<off_t>(offset));
-  if (got < 0) FailWithErrno(errno, Missing::kFile);
-  return static_cast<std::size_t>(got);
+  std::size_t got = 0;
+  if (const host::Outcome read = host_.ReadAt(file.handle, offset, buffer, got); read.Failed()) {
+    FailWithFault(read.fault, Missing::kFile);
+  }
+  return got;
 }
 
 void FileServices::WriteBytes(int number, std::span<const std::uint8_t> bytes) {
@@ -492,42 +525,44 @@ void FileServices::WriteBytes(int number, std::span<const std::uint8_t> bytes) {
   if (file.pending.size() >= kOutputBufferSize) FlushOutput(file);
 }
 
-off_t FileServices::RecordOffset(std::int64_t record, int length, std::int64_t last_index) const {
+std::int64_t FileServices::RecordOffset(std::int64_t record, int length, std::int64_t last_index) const {
   if (record < 1 || record - 1 > last_index) FailOwn("Bad record number");
-  return static_cast<off_t>((record - 1) * length);
+  return (record - 1) * length;
 }
 
 void FileServices::GetRecord(int number, std::int64_t record, std::span<std::uint8_t> buffer) {
   OpenFile& file = Get(number, FileMode::kRecord);
-  const off_t offset = RecordOffset(record, file.record_length, file.last_index);
+  const std::int64_t offset = RecordOffset(record, file.record_length, file.last_index);
   if (buffer.size() > static_cast<std::size_t>(file.record_length)) FailOwn("Field overflow");
   if (!file.readable) FailWithDosError(dos_error::kAccessDenied);
   if (file.records) {
-    if (file.records->Read(calls_, file.fd, offset, buffer) != 0) FailWithErrno(errno, Missing::kFile);
+    if (const host::Outcome read = file.records->Read(host_, file.handle, offset, buffer); read.Failed()) {
+      FailWithFault(read.fault, Missing::kFile);
+    }
     return;
   }
-  const ssize_t got = ReadCompletely(calls_, file.fd, buffer.data(), buffer.size(), offset);
-  if (got < 0) FailWithErrno(errno, Missing::kFile);
-  std::fill(buffer.begin() + got, buffer.end(), std::uint8_t{0});
+  std::size_t got = 0;
+  if (const host::Outcome read = host_.ReadAt(file.handle, offset, buffer, got); read.Failed()) {
+    FailWithFault(read.fault, Missing::kFile);
+  }
+  std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(got), buffer.end(), std::uint8_t{0});
 }
 
 void FileServices::PutRecord(int number, std::int64_t record, std::span<const std::uint8_t> bytes) {
   OpenFile& file = Get(number, FileMode::kRecord);
-  const off_t offset = RecordOffset(record, file.record_length, file.last_index);
+  const std::int64_t offset = RecordOffset(record, file.record_length, file.last_index);
   if (bytes.size() > static_cast<std::size_t>(file.record_length)) FailOwn("Field overflow");
   if (!file.writable) FailWithDosError(dos_error::kAccessDenied);
-  if (file.records) {
-    if (file.records->Write(calls_, file.fd, offset, bytes) != 0) FailWithErrno(errno, Missing::kFile);
-    return;
-  }
-  if (WriteCompletely(calls_, file.fd, bytes.data(), bytes.size(), offset) != 0) FailWithErrno(errno, Missing::kFile);
+  const host::Outcome written =
+      file.records ? file.records->Write(host_, file.handle, offset, bytes) : host_.WriteAt(file.handle, offset, bytes);
+  if (written.Failed()) FailWithFault(written.fault, Missing::kFile);
 }
 
 void FileServices::Truncate(int number) {
   OpenFile& file = Get(number, FileMode::kRecord, FileMode::kOutput);
   if (!file.writable) FailWithDosError(dos_error::kAccessDenied);
   if (file.records) file.records->Forget();
-  if (calls_.Truncate(file.fd, 0) != 0) FailWithErrno(errno, Missing::kFile);
+  if (const host::Outcome cut = host_.Truncate(file.handle, 0); cut.Failed()) FailWithFault(cut.fault, Missing::kFile);
   file.pending.clear();
   file.written = 0;
 }
@@ -536,7 +571,9 @@ void FileServices::Sync(int number) {
   OpenFile& file = Get(number);
   if (file.mode == FileMode::kOutput) FlushOutput(file);
   FlushRecords(file);
-  if (SyncRetrying(calls_, file.fd) != 0) FailWithErrno(errno, Missing::kFile);
+  if (const host::Outcome flushed = host_.Flush(file.handle); flushed.Failed()) {
+    FailWithFault(flushed.fault, Missing::kFile);
+  }
 }
 
 void FileServices::ReplaceFile(int source_number, int target_number) {
@@ -545,32 +582,33 @@ void FileServices::ReplaceFile(int source_number, int target_number) {
   if (&source == &target) FailOwn("Bad file number");
   FlushRecords(source);
   FlushRecords(target);
-  struct stat replaced {};
-  if (calls_.FileStatus(target.fd, replaced) != 0) FailWithErrno(errno, Missing::kFile);
-  if (TakeOverOwnerAndMode(calls_, source.fd, replaced) != 0) FailWithErrno(errno, Missing::kFile);
-  if (SyncRetrying(calls_, source.fd) != 0) FailWithErrno(errno, Missing::kFile);
-  if (calls_.RenameAt(source.directory_fd, source.leaf, target.directory_fd, target.leaf) != 0) {
-    FailWithErrno(errno, Missing::kFile);
+  if (const host::Outcome taken = host_.TakeOwnerAndPermissions(source.handle, target.handle); taken.Failed()) {
+    FailWithFault(taken.fault, Missing::kFile);
   }
+  if (const host::Outcome flushed = host_.Flush(source.handle); flushed.Failed()) {
+    FailWithFault(flushed.fault, Missing::kFile);
+  }
+  const host::Outcome replaced =
+      host_.Replace(source.handle, source.directory_handle, source.leaf, target.directory_handle, target.leaf);
+  if (replaced.Failed()) FailWithFault(replaced.fault, Missing::kFile);
   // From here the new file has the name: both are closed whatever follows.
-  const int synced = SyncDirectory(calls_, target.directory_fd);
-  const int sync_error = errno;
+  const host::Outcome synced = host_.FlushDirectory(target.directory_handle);
   Release(source, false);
   Release(target, false);
   files_[source_number].reset();
   files_[target_number].reset();
-  if (synced != 0) FailWithErrno(sync_error, Missing::kPath);
+  if (synced.Failed()) FailWithFault(synced.fault, Missing::kPath);
 }
 
 namespace {
 
 // Deletes the name only while it still names the open file: a name that
 // someone else has put in its place meanwhile is not ours to delete.
-void UnlinkIfStillOurs(SystemCalls& calls, int fd, int directory_fd, const std::string& name) {
+void DeleteIfStillOurs(host::Host& host, host::Handle file, host::Handle directory, const std::string& name) {
   host::EntryStatus opened;
   host::EntryStatus named;
-  if (OpenFileEntryStatus(calls, fd, opened) != 0 || EntryStatusAt(calls, directory_fd, name, named) != 0) return;
-  if (opened.identity == named.identity) calls.UnlinkAt(directory_fd, name);
+  if (host.FileStatus(file, opened).Failed() || host.StatusAt(directory, name, named).Failed()) return;
+  if (opened.identity == named.identity) host.Delete(directory, name);
 }
 
 }  // namespace
@@ -586,28 +624,21 @@ void FileServices::OpenNewRecordFile(std::string_view name, int number, Sharing 
   file->mode = FileMode::kRecord;
   file->exclusive = sharing == Sharing::kExclusive;
   file->record_length = record_length;
-  file->last_index = std::numeric_limits<off_t>::max() / record_length;
+  file->last_index = std::numeric_limits<std::int64_t>::max() / record_length;
   file->path = where.HostPath();
   file->directory = where.directory;
   file->leaf = where.leaf;
-  file->directory_fd = HoldDirectory(where.directory);
-  // Never a name that exists, so never a link or a file known elsewhere.
-  const int fd = OpenInDirectory(calls_, file->directory_fd, file->leaf, host::Access::kReadWrite, host::Creation::kNew);
-  if (fd < 0) {
-    const int error = errno;  // EEXIST: created by someone else meanwhile
+  file->directory_handle = HoldDirectory(where.directory);
+  // Never a name that exists, so never a link or a file known elsewhere. A
+  // new file whose lock fails is deleted again by the host: only another
+  // program that opened it in this instant holds it.
+  host::EntryStatus created;
+  const host::Outcome opened =
+      OpenLocked(*file, host::Access::kReadWrite, host::Creation::kNew, file->exclusive, file->handle, created);
+  if (opened.Failed()) {
     Release(*file, false);
-    FailWithErrno(error, Missing::kPath);
+    FailWithFault(opened.fault, Missing::kPath);  // kExists: created by someone else meanwhile
   }
-  if (LockWholeFile(calls_, fd, file->exclusive ? host::LockKind::kExclusive : host::LockKind::kShared) != 0) {
-    // Only another program that opened the new file in this instant holds it.
-    const int error = errno;
-    UnlinkIfStillOurs(calls_, fd, file->directory_fd, file->leaf);
-    calls_.Close(fd);
-    Release(*file, false);
-    if (IsLockConflict(error)) FailWithDosError(dos_error::kSharingViolation);
-    FailWithErrno(error, Missing::kFile);
-  }
-  file->fd = fd;
   file->readable = true;
   file->writable = true;
   file->created = true;
@@ -621,7 +652,7 @@ void FileServices::Discard(int number) noexcept {
   OpenFile& file = *files_[number];
   if (file.records) file.records->Forget();
   // Deleted while still locked, so no node opens it in between.
-  if (file.created && file.fd >= 0) UnlinkIfStillOurs(calls_, file.fd, file.directory_fd, file.leaf);
+  if (file.created && file.handle.Valid()) DeleteIfStillOurs(host_, file.handle, file.directory_handle, file.leaf);
   Release(file, true);
   files_[number].reset();
 }
@@ -629,7 +660,9 @@ void FileServices::Discard(int number) noexcept {
 void FileServices::CheckRoom(int number, std::int64_t bytes) {
   const OpenFile& file = Get(number);
   host::DiskRoom room;
-  if (DiskRoomOf(calls_, file.fd, room) != 0) FailWithErrno(errno, Missing::kFile);
+  if (const host::Outcome found = host_.DiskRoomOf(file.handle, room); found.Failed()) {
+    FailWithFault(found.fault, Missing::kFile);
+  }
   if (bytes <= 0) return;
   if (room.unit == 0) return;  // a file system that tells nothing of its room
   const std::uint64_t units_needed = (static_cast<std::uint64_t>(bytes) + room.unit - 1) / room.unit;

@@ -1,5 +1,5 @@
 #pragma once
-// DOS file services on POSIX: numbered files in the modes input, output and
+// DOS file services on the host's files: numbered files in the modes input, output and
 // record, sharing locks, records, text lines, pattern delete, rename and
 // change directory. Every failure throws FatalError with the message the
 // program shows and records the DOS extended error (platform/files/dos_errors.h)
@@ -12,8 +12,8 @@
 //
 // The game directory is writable by the game's account, so every name found
 // there may be hostile. Each call reaches its directory from "/" one name at
-// a time (platform/host/posix/directory_walk.h: a symbolic link on the way is followed
-// only where root or this user made it, else "Link not trusted: <name>") and
+// a time (host::Host::HoldDirectory: a symbolic link on the way is followed only
+// where root or this user made it, else "Link not trusted: <name>") and
 // then works on names in that held directory, never through a link:
 // "File is a link: <name>" for a data file that is one, "Not a regular file:
 // <name>" for a FIFO, socket or device (refused before any open that could
@@ -21,9 +21,8 @@
 // written in place. Names are shown relative to the game directory.
 //
 // Sharing follows the convention every game node follows too (see
-// the README): a non-blocking open-file-description lock over
-// the whole file, a write lock for exclusive sharing and a read lock for
-// ordinary sharing; a conflict is "Permission denied".
+// the README), which the host keeps (host::Host::Open); a conflict is
+// "Permission denied".
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -37,7 +36,7 @@
 #include "platform/files/dos_path.h"
 #include "platform/host/entry_status.h"
 #include "platform/host/file_access.h"
-#include "platform/host/posix/system_calls.h"
+#include "platform/host/host.h"
 
 namespace platform {
 
@@ -66,12 +65,12 @@ inline constexpr int kLastFileNumber = 255;
 
 class FileServices {
  public:
-  // The real system calls; the current directory is the process's at construction.
+  // The real host; the current directory is the process's at construction.
   FileServices();
-  // Tests: a seam that can fail any call.
-  explicit FileServices(SystemCalls& calls);
+  // Tests: a host that can fail any call.
+  explicit FileServices(host::Host& host);
   // Starting in `current_directory` (a host path) instead of the process's.
-  FileServices(SystemCalls& calls, std::string current_directory);
+  FileServices(host::Host& host, std::string current_directory);
   ~FileServices();
   FileServices(const FileServices&) = delete;
   FileServices& operator=(const FileServices&) = delete;
@@ -128,9 +127,9 @@ class FileServices {
   void PutRecord(int number, std::int64_t record, std::span<const std::uint8_t> bytes);
   // Record: the file cut to length 0.
   void Truncate(int number);
-  // Flushed to disk (fsync).
+  // Flushed to disk.
   void Sync(int number);
-  // Source (a record file, written, is fsync'ed) renamed over the target's
+  // Source (a record file, written, is flushed to disk) renamed over the target's
   // name in one atomic step while both are open and locked, the directory
   // synced, then both closed. Without the name ever missing, the target is
   // the old file or the new one. The new file keeps the old one's owner
@@ -152,8 +151,8 @@ class FileServices {
   void ChangeDirectory(std::string_view name);
   // Host path.
   const std::string& CurrentDirectory() const { return current_directory_; }
-  // The system calls the services make (for services of the same kind elsewhere).
-  SystemCalls& Calls() const { return calls_; }
+  // The host the services work on (for services of the same kind elsewhere).
+  host::Host& Host() const { return host_; }
   // The name the last call worked on (a failed one too), relative to the game
   // directory where it lies within: what a report of its failure names.
   std::string LastName() const { return Shown(last_path_); }
@@ -226,15 +225,15 @@ class FileServices {
   // The failures of every call: the DOS error recorded as the last one, then
   // the FatalError thrown (these hide the free functions of dos_errors.h).
   [[noreturn]] void FailWithDosError(int dos_error) const;
-  [[noreturn]] void FailWithErrno(int error_number, Missing missing) const;
+  [[noreturn]] void FailWithFault(host::Fault fault, Missing missing) const;
   [[noreturn]] void FailWithMessage(const std::string& message, int dos_error) const;
   // The services' own refusals ("Bad file number").
   [[noreturn]] void FailOwn(const char* message) const;
   // The byte offset of a record ("Bad record number").
-  off_t RecordOffset(std::int64_t record, int length, std::int64_t last_index) const;
-  // A data file opened with the nodes' sharing lock (platform/files/sharing_open.cpp).
-  int OpenWithSharingLock(int directory_fd, const std::string& name, host::Access access, host::Creation creation,
-                          bool exclusive, struct stat& opened);
+  std::int64_t RecordOffset(std::int64_t record, int length, std::int64_t last_index) const;
+  // A data file in its held directory opened with the nodes' sharing lock.
+  host::Outcome OpenLocked(const OpenFile& file, host::Access access, host::Creation creation, bool exclusive,
+                           host::Handle& opened, host::EntryStatus& status);
   const OpenFile* Find(int number) const;
   // The open file of that number ("Bad file number"), in one of the modes
   // ("Bad file mode").
@@ -246,21 +245,23 @@ class FileServices {
   ResolvedPath Resolve(std::string_view name);
   void NoteName(std::string_view name);
   void OpenResolved(const ResolvedPath& where, int number, FileMode mode, Sharing sharing, int record_length);
-  // The directory (an O_PATH descriptor the caller closes), reached safely.
-  int HoldDirectory(const std::string& host_directory);
+  // The directory (a handle the caller closes), reached safely.
+  host::Handle HoldDirectory(const std::string& host_directory);
   // A host path as the sysop knows it: relative to the game directory where it lies within.
   std::string Shown(const std::string& host_path) const;
   // The refusals that name the file: "<what>: <name>".
   [[noreturn]] void Refuse(const char* what, const std::string& host_path) const;
   // A link, FIFO, socket or device under a data file's name.
   void RefuseUnlessRegular(const host::EntryStatus& status, const std::string& host_path) const;
-  void RefuseUnlessRegular(const struct stat& status, const std::string& host_path) const;
-  void RefuseHardLinked(const struct stat& status, const std::string& host_path) const;
+  void RefuseHardLinked(const host::EntryStatus& status, const std::string& host_path) const;
   // A failed open of a data file.
-  [[noreturn]] void FailOpen(int error_number, Missing missing, const std::string& host_path) const;
+  [[noreturn]] void FailOpen(host::Fault fault, Missing missing, const std::string& host_path) const;
   void OpenInput(OpenFile& file, const ResolvedPath& where);
   void OpenOutput(OpenFile& file, const ResolvedPath& where);
   void OpenRecord(OpenFile& file, const ResolvedPath& where);
+  // The file already under an output file's name, locked for writing
+  // before anything changes (nothing where it has gone meanwhile).
+  void LockNamed(OpenFile& file, const host::EntryStatus& named);
   void FlushOutput(OpenFile& file);
   void FlushRecords(OpenFile& file);
   // Output: the written file synced and renamed over the name.
@@ -268,24 +269,23 @@ class FileServices {
   void Release(OpenFile& file, bool discard);
   bool Refill(OpenFile& file);
   // "Permission denied" where another open file holds a lock on the name.
-  void CheckNotHeld(int directory_fd, const std::string& name);
-  bool Held(int directory_fd, const std::string& name);
+  void CheckNotHeld(host::Handle directory, const std::string& name);
   // Where a delete of `name` would look; nothing where the name is missing or hidden.
   std::optional<ResolvedPath> FindNamed(std::string_view name, Spelling spelling);
   // The name in the held directory tested as Kill tests it: false where it is
   // missing or a directory (or, listed, no regular file); a link or other file
   // that is no regular one, a read-only file or one held elsewhere is fatal.
-  bool TestDeletable(int directory_fd, const ResolvedPath& where, Spelling spelling);
-  // current_fd_, held at the first need.
-  int CurrentDirectoryFd();
+  bool TestDeletable(host::Handle directory, const ResolvedPath& where, Spelling spelling);
+  // current_handle_, held at the first need.
+  host::Handle CurrentDirectoryHandle();
 
-  SystemCalls& calls_;
+  host::Host& host_;
   DriveTable drives_;
   std::string home_directory_;  // the game directory: where the services started
   std::string current_directory_;
   // The current directory as the walk reached it, held for the names taken
   // as spelt in it (a batch of mail deletes walks to MAIL once, not per name).
-  int current_fd_ = -1;
+  host::Handle current_handle_;
   std::string last_path_;  // host path, or a DOS path with its drive
   std::array<std::unique_ptr<OpenFile>, kLastFileNumber + 1> files_;
   // Recorded by the calls that change nothing else too (FreeFile, the refusals).

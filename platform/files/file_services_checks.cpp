@@ -2,14 +2,11 @@
 // before its first change: whether a directory is there, whether a file may
 // be deleted; and the deletes and directory flushes of a batch.
 #include <algorithm>
-#include <cerrno>
 
-#include "platform/host/posix/complete_io.h"
-#include "platform/host/posix/directory_walk.h"
-#include "platform/host/posix/entry_status.h"
 #include "platform/files/dos_errors.h"
 #include "platform/files/dos_names.h"
 #include "platform/files/file_services.h"
+#include "platform/files/held_directory.h"
 
 namespace platform {
 
@@ -21,18 +18,20 @@ bool IsPlainName(std::string_view name) { return name.find_first_of("\\/:") == s
 
 bool FileServices::IsDirectory(std::string_view name) {
   NoteName(name);
-  const ResolvedPath where = ResolveDosPath(calls_, drives_, current_directory_, name);
+  const ResolvedPath where = ResolveDosPath(host_, drives_, current_directory_, name);
   if (!where.same_name.empty()) Resolve(name);  // two spellings: refused, naming both
   if (where.dos_error != 0 || (!where.leaf.empty() && !where.leaf_exists)) return false;
   // Reached as the later calls will reach it: a link on the way that is not
   // to be followed is refused here already, before anything changes.
-  const DirectoryWalk walk = WalkToDirectory(calls_, where.HostPath());
-  if (!walk.refused_link.empty()) Refuse("Link not trusted", walk.refused_link);
-  if (walk.fd < 0) {
-    if (walk.error == ENOENT || walk.error == ENOTDIR) return false;
-    FailWithErrno(walk.error, Missing::kPath);
+  host::Handle directory;
+  std::string refused_link;
+  const host::Outcome held = host_.HoldDirectory(where.HostPath(), directory, refused_link);
+  if (!refused_link.empty()) Refuse("Link not trusted", refused_link);
+  if (held.Failed()) {
+    if (held.fault == host::Fault::kMissing || held.fault == host::Fault::kNotDirectory) return false;
+    FailWithFault(held.fault, Missing::kPath);
   }
-  calls_.Close(walk.fd);
+  host_.Close(directory);
   return true;
 }
 
@@ -53,11 +52,11 @@ std::optional<ResolvedPath> FileServices::FindNamed(std::string_view name, Spell
   return found;
 }
 
-bool FileServices::TestDeletable(int directory_fd, const ResolvedPath& where, Spelling spelling) {
+bool FileServices::TestDeletable(host::Handle directory, const ResolvedPath& where, Spelling spelling) {
   host::EntryStatus status;
-  if (EntryStatusAt(calls_, directory_fd, where.leaf, status) != 0) {
-    if (errno == ENOENT) return false;
-    FailWithErrno(errno, Missing::kFile);
+  if (const host::Outcome found = host_.StatusAt(directory, where.leaf, status); found.Failed()) {
+    if (found.fault == host::Fault::kMissing) return false;
+    FailWithFault(found.fault, Missing::kFile);
   }
   if (status.kind == host::EntryKind::kDirectory) return false;  // a delete matches files only
   if (spelling == Spelling::kListed && status.kind != host::EntryKind::kFile) return false;
@@ -65,16 +64,16 @@ bool FileServices::TestDeletable(int directory_fd, const ResolvedPath& where, Sp
   // is; what a link leads to is never looked at.
   RefuseUnlessRegular(status, where.HostPath());
   if (status.read_only) FailWithDosError(dos_error::kAccessDenied);
-  CheckNotHeld(directory_fd, where.leaf);
+  CheckNotHeld(directory, where.leaf);
   return true;
 }
 
 bool FileServices::CheckDeletable(std::string_view name, Spelling spelling) {
   const std::optional<ResolvedPath> where = FindNamed(name, spelling);
   if (!where) return false;
-  if (spelling != Spelling::kAnyCase) return TestDeletable(CurrentDirectoryFd(), *where, spelling);
-  const HeldDirectory directory(calls_, HoldDirectory(where->directory));
-  return TestDeletable(directory.Fd(), *where, spelling);
+  if (spelling != Spelling::kAnyCase) return TestDeletable(CurrentDirectoryHandle(), *where, spelling);
+  const HeldDirectory directory(host_, HoldDirectory(where->directory));
+  return TestDeletable(directory.Handle(), *where, spelling);
 }
 
 bool FileServices::DeleteIfPresent(std::string_view name, Spelling spelling) {
@@ -82,12 +81,13 @@ bool FileServices::DeleteIfPresent(std::string_view name, Spelling spelling) {
   if (!where) return false;
   // A name taken as spelt is one of the current directory's.
   std::optional<HeldDirectory> held;
-  if (spelling == Spelling::kAnyCase) held.emplace(calls_, HoldDirectory(where->directory));
-  const int directory_fd = held ? held->Fd() : CurrentDirectoryFd();
-  if (!TestDeletable(directory_fd, *where, spelling)) return false;
-  if (calls_.UnlinkAt(directory_fd, where->leaf) == 0) return true;
-  if (errno == ENOENT) return false;  // gone since the test
-  FailWithErrno(errno, Missing::kFile);
+  if (spelling == Spelling::kAnyCase) held.emplace(host_, HoldDirectory(where->directory));
+  const host::Handle directory = held ? held->Handle() : CurrentDirectoryHandle();
+  if (!TestDeletable(directory, *where, spelling)) return false;
+  const host::Outcome deleted = host_.Delete(directory, where->leaf);
+  if (!deleted.Failed()) return true;
+  if (deleted.fault == host::Fault::kMissing) return false;  // gone since the test
+  FailWithFault(deleted.fault, Missing::kFile);
 }
 
 std::vector<std::string> FileServices::MatchingNames(std::string_view pattern) {
@@ -99,9 +99,11 @@ std::vector<std::string> FileServices::MatchingNames(std::string_view pattern) {
     leaf = where.leaf;
   }
   if (leaf.empty()) return {};
-  const HeldDirectory held(calls_, HoldDirectory(directory));
+  const HeldDirectory held(host_, HoldDirectory(directory));
   std::vector<std::string> names;
-  if (calls_.ListDirectoryAt(held.Fd(), names) != 0) FailWithErrno(errno, Missing::kPath);
+  if (const host::Outcome listed = host_.ListNames(held.Handle(), names); listed.Failed()) {
+    FailWithFault(listed.fault, Missing::kPath);
+  }
   std::erase_if(names, [&](const std::string& host_name) {
     if (IsHiddenName(host_name)) return true;
     const std::optional<std::string> dos_name = DosNameOf(host_name);
@@ -114,8 +116,10 @@ std::vector<std::string> FileServices::MatchingNames(std::string_view pattern) {
 void FileServices::FlushDirectory(std::string_view name) {
   const ResolvedPath where = Resolve(name);
   if (!where.leaf.empty() && !where.leaf_exists) FailWithDosError(dos_error::kPathNotFound);
-  const HeldDirectory held(calls_, HoldDirectory(where.HostPath()));
-  if (SyncDirectory(calls_, held.Fd()) != 0) FailWithErrno(errno, Missing::kPath);
+  const HeldDirectory held(host_, HoldDirectory(where.HostPath()));
+  if (const host::Outcome flushed = host_.FlushDirectory(held.Handle()); flushed.Failed()) {
+    FailWithFault(flushed.fault, Missing::kPath);
+  }
 }
 
 }  // namespace platform

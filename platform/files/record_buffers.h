@@ -13,7 +13,7 @@
 #include <memory>
 #include <span>
 
-#include "platform/host/posix/system_calls.h"
+#include "platform/host/host.h"
 
 namespace platform {
 
@@ -22,31 +22,30 @@ class RecordBuffers {
   static constexpr std::size_t kWindowSize = 256 * 1024;
   static constexpr std::size_t kRunSize = 512 * 1024;
   // A file written from start to end is sent on to the disk a megabyte at a
-  // time while the writing goes on, so that the final fsync has little left
+  // time while the writing goes on, so that the final flush has little left
   // to wait for; smaller pieces cost the page cache more than they save.
   static constexpr std::int64_t kWritebackSize = 1024 * 1024;
 
-  // Bytes at `offset`; past the end of the file they read as zero. 0, or -1
-  // with errno.
-  int Read(SystemCalls& calls, int fd, std::int64_t offset, std::span<std::uint8_t> buffer) {
+  // Bytes at `offset`; past the end of the file they read as zero.
+  host::Outcome Read(host::Host& host, host::Handle file, std::int64_t offset, std::span<std::uint8_t> buffer) {
     if (window_size_ != 0 && offset >= window_offset_ && offset + static_cast<std::int64_t>(buffer.size()) <= WindowEnd()) {
       std::memcpy(buffer.data(), window_.get() + (offset - window_offset_), buffer.size());
-      return 0;
+      return {};
     }
-    return ReadOutsideWindow(calls, fd, offset, buffer);
+    return ReadOutsideWindow(host, file, offset, buffer);
   }
-  // 0, or -1 with errno (from writing out an earlier run).
-  int Write(SystemCalls& calls, int fd, std::int64_t offset, std::span<const std::uint8_t> bytes) {
+  // A failure comes from writing out an earlier run.
+  host::Outcome Write(host::Host& host, host::Handle file, std::int64_t offset, std::span<const std::uint8_t> bytes) {
     if (run_size_ != 0 && offset == RunEnd() && run_size_ + bytes.size() <= kRunSize &&
         !Overlap(offset, bytes.size(), window_offset_, window_size_)) {
       std::memcpy(run_.get() + run_size_, bytes.data(), bytes.size());
       run_size_ += bytes.size();
-      return 0;
+      return {};
     }
-    return WriteOutsideRun(calls, fd, offset, bytes);
+    return WriteOutsideRun(host, file, offset, bytes);
   }
-  // Writes out the gathered run; 0, or -1 with errno (the run is kept).
-  int Flush(SystemCalls& calls, int fd);
+  // Writes out the gathered run (kept where that fails).
+  host::Outcome Flush(host::Host& host, host::Handle file);
   // Drops the window and the run (the file was cut).
   void Forget();
   // The end of the gathered run (0 when there is none): the file is at least this long.
@@ -57,11 +56,11 @@ class RecordBuffers {
     return a < b + static_cast<std::int64_t>(b_size) && b < a + static_cast<std::int64_t>(a_size);
   }
   std::int64_t WindowEnd() const { return window_offset_ + static_cast<std::int64_t>(window_size_); }
-  int ReadOutsideWindow(SystemCalls& calls, int fd, std::int64_t offset, std::span<std::uint8_t> buffer);
-  int WriteOutsideRun(SystemCalls& calls, int fd, std::int64_t offset, std::span<const std::uint8_t> bytes);
+  host::Outcome ReadOutsideWindow(host::Host& host, host::Handle file, std::int64_t offset, std::span<std::uint8_t> buffer);
+  host::Outcome WriteOutsideRun(host::Host& host, host::Handle file, std::int64_t offset, std::span<const std::uint8_t> bytes);
   // A full run: the part up to the last page boundary goes out, the rest
-  // stays, so that later runs start on a page. 0, or -1 with errno.
-  int WriteOutWholePages(SystemCalls& calls, int fd);
+  // stays, so that later runs start on a page.
+  host::Outcome WriteOutWholePages(host::Host& host, host::Handle file);
 
   std::unique_ptr<std::uint8_t[]> window_;  // kWindowSize once read
   std::int64_t window_offset_ = 0;

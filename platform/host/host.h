@@ -40,6 +40,7 @@ enum class Fault {
   kUnavailable,     // no such device
   kMediaError,      // a checksum or the file system's own structure failed
   kUnknownMedia,
+  kCrossDevice,     // a rename to another disk or file system
   kOther,
 };
 
@@ -111,7 +112,8 @@ class Host {
   // status. Another program holding it is kHeld. The name is checked to
   // still name the file that was taken (not renamed over or deleted
   // meanwhile). A created file gets the permissions of any program's new
-  // file. `status` is the opened file's own.
+  // file; one made by Creation::kNew whose lock fails is deleted again.
+  // `status` is the opened file's own.
   virtual Outcome Open(Handle directory, const std::string& name, Access access, Creation creation, LockKind sharing,
                        Handle& file, EntryStatus& status) = 0;
   virtual Outcome FileStatus(Handle file, EntryStatus& status) = 0;
@@ -137,7 +139,8 @@ class Host {
 
   // The open `file`, named `name` in `directory`, takes `new_name` in
   // `new_directory` in one atomic step, replacing the file that had it:
-  // nobody ever finds the name missing.
+  // nobody ever finds the name missing. `file` is an invalid handle where
+  // the file is not open (a change of the name's case only).
   virtual Outcome Replace(Handle file, Handle directory, const std::string& name, Handle new_directory,
                           const std::string& new_name) = 0;
   // A rename that fails with kExists where `new_name` is taken.

@@ -10,15 +10,16 @@
 
 #include "app/config_tool.h"
 #include "platform/console/keys.h"
-#include "platform/testing/fault_injecting_system_calls.h"
+#include "platform/testing/fault_injecting_host.h"
 #include "platform/files/file_services.h"
 #include "platform/testing/virtual_console_device.h"
 #include "tests/app/game_directory.h"
 
 namespace {
 
-using platform::FaultInjectingSystemCalls;
-using platform::SystemCall;
+using platform::FaultInjectingHost;
+using platform::HostCall;
+using platform::host::Fault;
 
 // Large enough for several writes of the pass's record buffers.
 constexpr int kRecords = 20000;
@@ -27,17 +28,17 @@ constexpr std::uint64_t kPlayerFileBytes = std::uint64_t{kRecords} * 123;
 struct RoomCase {
   const char* name;
   bool from_the_menu;
-  std::function<void(FaultInjectingSystemCalls&)> disk;
+  std::function<void(FaultInjectingHost&)> disk;
   bool fails;
   bool writes_before_failing;  // the failure comes in the middle of the new file
 };
 
 void PrintTo(const RoomCase& c, std::ostream* os) { *os << c.name; }
 
-void TooLittleRoom(FaultInjectingSystemCalls& calls) { calls.FakeFreeSpace(kPlayerFileBytes - 64 * 1024); }
-void FillsUpWhileWriting(FaultInjectingSystemCalls& calls) { calls.FailCall(2, ENOSPC, SystemCall::kWrite, 1000000); }
+void TooLittleRoom(FaultInjectingHost& host) { host.FakeFreeSpace(kPlayerFileBytes - 64 * 1024); }
+void FillsUpWhileWriting(FaultInjectingHost& host) { host.FailCall(2, Fault::kDiskFull, HostCall::kWrite, 1000000); }
 // The size of the file and a little: the check asks for no more than the pass needs.
-void EnoughRoom(FaultInjectingSystemCalls& calls) { calls.FakeFreeSpace(kPlayerFileBytes + 64 * 1024); }
+void EnoughRoom(FaultInjectingHost& host) { host.FakeFreeSpace(kPlayerFileBytes + 64 * 1024); }
 
 const RoomCase kCases[] = {
     {"TooLittleRoomUnattended", false, TooLittleRoom, true, false},
@@ -59,8 +60,8 @@ TEST_P(DiskRoom, DiskFullChangesNothingAndLeavesNoMaintTmp) {
   game_test::WriteFile(dir / "DATA" / "dh.dat", "history");
   const auto before = game_test::Snapshot(dir.Root());
 
-  FaultInjectingSystemCalls calls;
-  c.disk(calls);
+  FaultInjectingHost host;
+  c.disk(host);
   platform::VirtualConsoleDevice device;
   platform::Console console(device);
   using platform::ExtendedKey;
@@ -74,7 +75,7 @@ TEST_P(DiskRoom, DiskFullChangesNothingAndLeavesNoMaintTmp) {
   }
   int status = 0;
   {
-    platform::FileServices files(calls);
+    platform::FileServices files(host);
     status = app::RunConfigTool(c.from_the_menu ? "" : "/M", console, files);
   }
   if (!c.fails) {
@@ -86,9 +87,9 @@ TEST_P(DiskRoom, DiskFullChangesNothingAndLeavesNoMaintTmp) {
   EXPECT_NE(device.EchoLog().find("\nDisk full in module CONFIG   at address "), std::string::npos) << device.EchoLog();
   EXPECT_EQ(device.EchoLog().find("Maintenance complete..."), std::string::npos);
   if (c.writes_before_failing) {
-    EXPECT_GE(calls.Calls(SystemCall::kWrite), 2) << "the disk filled up in the middle of the new file";
+    EXPECT_GE(host.Calls(HostCall::kWrite), 2) << "the disk filled up in the middle of the new file";
   } else {
-    EXPECT_EQ(calls.Calls(SystemCall::kWrite), 0) << "refused before the first write";
+    EXPECT_EQ(host.Calls(HostCall::kWrite), 0) << "refused before the first write";
   }
   // (Compared whole: the files are too large to print.)
   EXPECT_TRUE(game_test::Snapshot(dir.Root()) == before) << "the game changed, or maint.tmp was left";

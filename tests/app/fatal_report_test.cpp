@@ -143,7 +143,7 @@ TEST_F(FatalReport, AllFilesAreClosedAndUnfinishedOutputDiscarded) {
   EXPECT_EQ(dir.Read("node1.cfg"), "old\r\n");
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"node1.cfg", "player.dat"}));
   EXPECT_EQ(files.CurrentDirectory(), before);
-  platform::FileServices other(calls, dir.Path());
+  platform::FileServices other(host, dir.Path());
   other.Open("player.dat", 1, FileMode::kRecord, Sharing::kExclusive, 123);  // the lock is gone
 }
 

@@ -7,13 +7,12 @@
 // the report names not yet deleted.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <map>
 #include <optional>
 
 #include "app/config_tool.h"
 #include "platform/console/keys.h"
-#include "platform/testing/fault_injecting_system_calls.h"
+#include "platform/testing/fault_injecting_host.h"
 #include "platform/files/file_services.h"
 #include "platform/testing/virtual_console_device.h"
 #include "tests/app/game_directory.h"
@@ -22,57 +21,47 @@ namespace {
 
 using platform::ExtendedKey;
 using platform::kEnterKey;
-using platform::SystemCall;
+using platform::HostCall;
+using platform::host::Fault;
 namespace scan = platform::scan;
 
-// A realistic failure for each kind of call, and what the sysop must read.
-// Some calls only probe (a name's spelling, a fallback open): the services
-// may get past their failure, and then the run must end exactly as a run
+// A realistic failure of a kind of call, and what the sysop must read. Some
+// calls only probe (a name's spelling, a fallback open): the services may
+// get past their failure, and then the run must end exactly as a run
 // without it does.
 struct Failure {
-  int error_number;
+  HostCall kind;
+  Fault fault;
   const char* message;  // nullptr: any fatal report
   bool may_be_absorbed;
+  const char* name;
 };
 
-Failure RealisticFailure(SystemCall kind) {
-  switch (kind) {
-    case SystemCall::kOpen: return {EIO, "Device I/O error", true};  // record and output opens fall back
-    case SystemCall::kClose: return {EIO, nullptr, true};
-    case SystemCall::kRead: return {EIO, "Device I/O error", false};
-    case SystemCall::kWrite: return {ENOSPC, "Disk full", false};
-    case SystemCall::kSync: return {EIO, "Device I/O error", false};
-    case SystemCall::kTruncate: return {EIO, "Device I/O error", false};
-    case SystemCall::kFileStatus: return {EIO, "Device I/O error", false};
-    case SystemCall::kPathStatus: return {EIO, nullptr, true};
-    case SystemCall::kRename: return {EACCES, "Path/File access error", false};
-    case SystemCall::kUnlink: return {EACCES, "Path/File access error", false};
-    case SystemCall::kLock: return {EAGAIN, "Permission denied", false};  // a game node holds the file
-    case SystemCall::kListDirectory: return {EIO, "Device I/O error", true};
-    case SystemCall::kFileSystemStatus: return {EIO, "Device I/O error", false};
-    default: return {EIO, nullptr, true};
-  }
-}
-
-std::string KindName(SystemCall kind) {
-  switch (kind) {
-    case SystemCall::kOpen: return "open";
-    case SystemCall::kClose: return "close";
-    case SystemCall::kRead: return "read";
-    case SystemCall::kWrite: return "write";
-    case SystemCall::kSync: return "sync";
-    case SystemCall::kTruncate: return "truncate";
-    case SystemCall::kFileStatus: return "fstat";
-    case SystemCall::kPathStatus: return "stat";
-    case SystemCall::kRename: return "rename";
-    case SystemCall::kUnlink: return "unlink";
-    case SystemCall::kLock: return "lock";
-    case SystemCall::kListDirectory: return "list directory";
-    case SystemCall::kFileSystemStatus: return "statvfs";
-    case SystemCall::kStartWriteback: return "start writeback";
-    default: return "call kind " + std::to_string(static_cast<int>(kind));
-  }
-}
+// Every kind of call the run makes (the current directory is taken before
+// it starts), one realistic failure each; an open and the test whether a
+// file is held also fail as a game node holding the file.
+const std::vector<Failure> kFailures = {
+    {HostCall::kHoldDirectory, Fault::kDeviceError, "Device I/O error", false, "hold directory"},
+    {HostCall::kClose, Fault::kDeviceError, nullptr, true, "close"},
+    {HostCall::kStatus, Fault::kDeviceError, nullptr, true, "status"},
+    {HostCall::kList, Fault::kDeviceError, "Device I/O error", true, "list"},
+    {HostCall::kMakeDirectory, Fault::kDeviceError, nullptr, true, "make directory"},
+    {HostCall::kFlushDirectory, Fault::kDeviceError, "Device I/O error", false, "flush directory"},
+    {HostCall::kOpen, Fault::kDeviceError, "Device I/O error", true, "open"},  // record and output opens fall back
+    {HostCall::kOpen, Fault::kHeld, "Permission denied", false, "open held"},   // a game node holds the file
+    {HostCall::kFileStatus, Fault::kDeviceError, "Device I/O error", false, "file status"},
+    {HostCall::kRead, Fault::kDeviceError, "Device I/O error", false, "read"},
+    {HostCall::kWrite, Fault::kDiskFull, "Disk full", false, "write"},
+    {HostCall::kFlush, Fault::kDeviceError, "Device I/O error", false, "flush"},
+    {HostCall::kStartWriteback, Fault::kDeviceError, nullptr, true, "start writeback"},
+    {HostCall::kTruncate, Fault::kDeviceError, "Device I/O error", false, "truncate"},
+    {HostCall::kTakeOwnerAndPermissions, Fault::kDeviceError, "Device I/O error", false, "owner and permissions"},
+    {HostCall::kDiskRoom, Fault::kDeviceError, "Device I/O error", false, "disk room"},
+    {HostCall::kRename, Fault::kNoAccess, "Path/File access error", false, "rename"},
+    {HostCall::kDelete, Fault::kNoAccess, "Path/File access error", false, "delete"},
+    {HostCall::kIsHeld, Fault::kDeviceError, nullptr, true, "is held"},  // what cannot be tested is not held
+    {HostCall::kIsHeld, Fault::kHeld, "Permission denied", false, "is held, held"},
+};
 
 const std::vector<game_test::Player> kPlayers = {{1, 0}, {2, 6}, {3, 0}, {4, 20}};
 
@@ -95,10 +84,10 @@ void LayOutGame(const game_test::GameDirectory& dir, Action action) {
   game_test::WriteFile(dir / "DATA" / "umn.dat", " 42 \r\n");
 }
 
-Outcome RunFailing(Action action, std::optional<SystemCall> kind, int k) {
-  platform::FaultInjectingSystemCalls calls;
-  if (kind) calls.FailCall(k, RealisticFailure(*kind).error_number, kind);
-  platform::FileServices files(calls);
+Outcome RunFailing(Action action, const Failure* failure, int k) {
+  platform::FaultInjectingHost host;
+  if (failure) host.FailCall(k, failure->fault, failure->kind);
+  platform::FileServices files(host);
   platform::VirtualConsoleDevice device;
   platform::Console console(device);
   // The report reads one key; if the run succeeds instead, the same keys
@@ -120,7 +109,7 @@ Outcome RunFailing(Action action, std::optional<SystemCall> kind, int k) {
       break;
   }
   const int status = app::RunConfigTool(action == Action::kUnattendedMaintenance ? "/M" : "", console, files);
-  return {status, kind && calls.Calls(*kind) >= k, device.EchoLog()};
+  return {status, failure && host.Calls(failure->kind) >= k, device.EchoLog()};
 }
 
 using Tree = std::map<std::string, std::string>;
@@ -129,7 +118,7 @@ using Tree = std::map<std::string, std::string>;
 Tree CleanRun(Action action) {
   game_test::GameDirectory dir;
   LayOutGame(dir, action);
-  const Outcome outcome = RunFailing(action, std::nullopt, 0);
+  const Outcome outcome = RunFailing(action, nullptr, 0);
   EXPECT_EQ(outcome.status, 0);
   return game_test::Snapshot(dir.Root());
 }
@@ -171,7 +160,7 @@ struct Seen {
 };
 
 // Fails each call of the chosen kinds in turn, one run each.
-Seen FailEachCallInTurn(Action action, const std::vector<SystemCall>& kinds) {
+Seen FailEachCallInTurn(Action action, const std::vector<Failure>& failures) {
   const Tree fresh = CleanRun(action);
   Tree start;
   {
@@ -181,14 +170,13 @@ Seen FailEachCallInTurn(Action action, const std::vector<SystemCall>& kinds) {
   }
   EXPECT_NE(fresh, start);
   Seen seen;
-  for (const SystemCall kind : kinds) {
-    const Failure failure = RealisticFailure(kind);
+  for (const Failure& failure : failures) {
     for (int k = 1;; ++k) {
       game_test::GameDirectory dir;
       LayOutGame(dir, action);
-      const Outcome outcome = RunFailing(action, kind, k);
+      const Outcome outcome = RunFailing(action, &failure, k);
       if (!outcome.failed_call_reached) break;  // the run makes fewer calls of this kind
-      SCOPED_TRACE(KindName(kind) + " call " + std::to_string(k) + " fails");
+      SCOPED_TRACE(std::string(failure.name) + " call " + std::to_string(k) + " fails");
       ++seen.failures;
       const Tree after = game_test::Snapshot(dir.Root());
       if (outcome.status == 0) {
@@ -204,7 +192,7 @@ Seen FailEachCallInTurn(Action action, const std::vector<SystemCall>& kinds) {
       if (action == Action::kReset) {
         // The reset refuses what it can before its first step; a failure
         // after that leaves each file whole, old or new.
-        EXPECT_EQ(outcome.status, failure.error_number == EAGAIN ? 75 : 1);
+        EXPECT_EQ(outcome.status, failure.fault == Fault::kHeld ? 75 : 1);
         EXPECT_EQ(maintained, "");
         const bool player_dat_exists = after.count("player.dat") > 0;
         EXPECT_TRUE(!player_dat_exists || after.at("player.dat") == start.at("player.dat"));
@@ -219,7 +207,7 @@ Seen FailEachCallInTurn(Action action, const std::vector<SystemCall>& kinds) {
         // Before the commit: nothing changed, no maint.tmp, status 75 where
         // the failure is a lock held by someone else.
         ++seen.before_the_commit;
-        EXPECT_EQ(outcome.status, failure.error_number == EAGAIN ? 75 : 1);
+        EXPECT_EQ(outcome.status, failure.fault == Fault::kHeld ? 75 : 1);
         EXPECT_EQ(after, start) << "a failure before the commit changed the game";
         continue;
       }
@@ -238,11 +226,11 @@ Seen FailEachCallInTurn(Action action, const std::vector<SystemCall>& kinds) {
   return seen;
 }
 
-std::vector<SystemCall> AllKindsBut(std::optional<SystemCall> left_out) {
-  std::vector<SystemCall> kinds;
-  for (int i = 0; i < platform::kSystemCallKinds; ++i)
-    if (static_cast<SystemCall>(i) != left_out) kinds.push_back(static_cast<SystemCall>(i));
-  return kinds;
+std::vector<Failure> AllKindsBut(std::optional<HostCall> left_out) {
+  std::vector<Failure> failures;
+  for (const Failure& failure : kFailures)
+    if (failure.kind != left_out) failures.push_back(failure);
+  return failures;
 }
 
 void PrintTo(Action action, std::ostream* os) {
@@ -255,7 +243,7 @@ class EveryCallFails : public ::testing::TestWithParam<Action> {};
 
 TEST_P(EveryCallFails, FatalMessageStatusAndNoHalfState) {
   // The reset's failed stat calls have a test of their own below.
-  const auto left_out = GetParam() == Action::kReset ? std::optional(SystemCall::kPathStatus) : std::nullopt;
+  const auto left_out = GetParam() == Action::kReset ? std::optional(HostCall::kStatus) : std::nullopt;
   const Seen seen = FailEachCallInTurn(GetParam(), AllKindsBut(left_out));
   EXPECT_GT(seen.failures, 20) << "the runs must reach the file operations";
   if (GetParam() != Action::kReset) {
@@ -269,7 +257,7 @@ TEST_P(EveryCallFails, FatalMessageStatusAndNoHalfState) {
 // A match of the pattern delete whose stat fails is a failure, not a file
 // passed over: otherwise the reset would end with status 0 and mail in MAIL.
 TEST(ResetFaults, FailedStatDuringTheMailDeleteIsNoSuccess) {
-  const Seen seen = FailEachCallInTurn(Action::kReset, {SystemCall::kPathStatus});
+  const Seen seen = FailEachCallInTurn(Action::kReset, {{HostCall::kStatus, Fault::kDeviceError, nullptr, true, "status"}});
   EXPECT_GT(seen.failures, 5);
 }
 

@@ -191,11 +191,11 @@ TEST_F(HostileGame, GameDirectoryReachedThroughALinkOfTheGamesAccount) {
   test_support::MakeLink(dir.Root().string(), outside / "game", true);
   test_support::MakeLink(dir.Root().string(), outside / "sysops", false);
   {
-    platform::FileServices files(platform::RealSystemCalls(), outside / "game");
+    platform::FileServices files(platform::host::RealHost(), outside / "game");
     EXPECT_EQ(Outcome(files, Action::kCronPass), "Link not trusted: " + outside / "game");
   }
   EXPECT_EQ(game_test::ReadFile(dir / "player.dat"), game_test::Bytes(kPlayers));
-  platform::FileServices files(platform::RealSystemCalls(), outside / "sysops");
+  platform::FileServices files(platform::host::RealHost(), outside / "sysops");
   EXPECT_EQ(Outcome(files, Action::kCronPass), "(none)");
   EXPECT_NE(game_test::ReadFile(dir / "player.dat"), game_test::Bytes(kPlayers));
 }

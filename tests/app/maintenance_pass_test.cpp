@@ -8,7 +8,7 @@
 #include "platform/core/fatal_error.h"
 #include "platform/files/file_services.h"
 #include "platform/files/record_buffers.h"
-#include "platform/host/posix/system_calls.h"
+#include "platform/testing/fault_injecting_host.h"
 #include "tests/app/game_directory.h"
 
 namespace {
@@ -206,23 +206,28 @@ TEST_F(Pass, FlagFoundLateKeepsEverySlotOfALargeFile) {
 }
 
 // The reads the pass makes of each file, by name.
-class ReadsByFile : public platform::PosixSystemCalls {
+class ReadsByFile : public platform::FaultInjectingHost {
  public:
   struct Reads {
     int calls = 0;
     std::int64_t bytes = 0;
   };
-  int OpenAt(int directory_fd, const std::string& name, int flags, mode_t mode) override {
-    const int fd = PosixSystemCalls::OpenAt(directory_fd, name, flags, mode);
-    if (fd >= 0) names_[fd] = name;
-    return fd;
+  platform::host::Outcome Open(platform::host::Handle directory, const std::string& name, platform::host::Access access,
+                               platform::host::Creation creation, platform::host::LockKind sharing,
+                               platform::host::Handle& file, platform::host::EntryStatus& status) override {
+    const platform::host::Outcome opened =
+        FaultInjectingHost::Open(directory, name, access, creation, sharing, file, status);
+    if (!opened.Failed()) names_[file.value] = name;
+    return opened;
   }
-  ssize_t ReadAt(int fd, void* buffer, std::size_t size, off_t offset) override {
-    const ssize_t got = PosixSystemCalls::ReadAt(fd, buffer, size, offset);
-    Reads& reads = reads_[names_[fd]];
+  platform::host::Outcome ReadAt(platform::host::Handle file, std::int64_t offset, std::span<std::uint8_t> buffer,
+                                 std::size_t& got) override {
+    got = 0;
+    const platform::host::Outcome read = FaultInjectingHost::ReadAt(file, offset, buffer, got);
+    Reads& reads = reads_[names_[file.value]];
     ++reads.calls;
-    if (got > 0) reads.bytes += got;
-    return got;
+    if (!read.Failed()) reads.bytes += static_cast<std::int64_t>(got);
+    return read;
   }
   Reads Of(const std::string& name) const {
     const auto found = reads_.find(name);
@@ -230,7 +235,7 @@ class ReadsByFile : public platform::PosixSystemCalls {
   }
 
  private:
-  std::map<int, std::string> names_;
+  std::map<std::int64_t, std::string> names_;
   std::map<std::string, Reads> reads_;
 };
 

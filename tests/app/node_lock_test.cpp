@@ -12,7 +12,7 @@
 #include "app/daily_maintenance.h"
 #include "platform/console/keys.h"
 #include "platform/files/file_services.h"
-#include "platform/host/posix/system_calls.h"
+#include "platform/testing/fault_injecting_host.h"
 #include "platform/testing/virtual_console_device.h"
 #include "tests/app/game_directory.h"
 #include "tests/support/node_process.h"
@@ -156,15 +156,15 @@ TEST_P(FileOfALaterStep, StopsTheRunBeforeAnythingChanges) {
 INSTANTIATE_TEST_SUITE_P(Table, FileOfALaterStep, ::testing::ValuesIn(kHeldCases),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
-// The real system calls, with a node taking a mail file in the instant the
-// new player.dat gets its name, after the pass has tested every mail file.
-class NodeTakesMailAtTheCommit : public platform::PosixSystemCalls {
+// The real host, with a node taking a mail file in the instant the new
+// player.dat gets its name, after the pass has tested every mail file.
+class NodeTakesMailAtTheCommit : public platform::FaultInjectingHost {
  public:
   explicit NodeTakesMailAtTheCommit(const game_test::GameDirectory& dir) : dir_(dir) {}
-  int RenameAt(int old_directory_fd, const std::string& old_name, int new_directory_fd,
-               const std::string& new_name) override {
-    const int result = PosixSystemCalls::RenameAt(old_directory_fd, old_name, new_directory_fd, new_name);
-    if (result == 0 && new_name == "player.dat")
+  platform::host::Outcome Replace(platform::host::Handle file, platform::host::Handle directory, const std::string& name,
+                                  platform::host::Handle new_directory, const std::string& new_name) override {
+    const platform::host::Outcome result = FaultInjectingHost::Replace(file, directory, name, new_directory, new_name);
+    if (!result.Failed() && new_name == "player.dat")
       node_.emplace(NODE_STANDIN, (dir_ / "MAIL" / "m2.dat").string(), "exclusive");
     return result;
   }
@@ -198,19 +198,20 @@ TEST_F(NodeLocks, NodeTakingAMailFileAfterTheCommitIsReportedAsSuch) {
   EXPECT_EQ(game_test::ReadFile(dir / "DATA" / "dh.dat"), "history");
 }
 
-// The real system calls, with nodes started at the pass's first write into
+// The real host, with nodes started at the pass's first write into
 // maint.tmp: by then the pass holds player.dat and maint.tmp.
-class NodeStartsDuringPass : public platform::PosixSystemCalls {
+class NodeStartsDuringPass : public platform::FaultInjectingHost {
  public:
   explicit NodeStartsDuringPass(const game_test::GameDirectory& dir) : dir_(dir) {}
-  ssize_t WriteAt(int fd, const void* bytes, std::size_t size, off_t offset) override {
+  platform::host::Outcome WriteAt(platform::host::Handle file, std::int64_t offset,
+                                  std::span<const std::uint8_t> bytes) override {
     if (++writes_ == 1) {
       for (const char* name : {"player.dat", "maint.tmp"})
         for (const char* sharing : {"exclusive", "ordinary"})
           answers_.push_back(std::string(name) + " " + sharing + ": " +
                              NodeProcess(NODE_STANDIN, (dir_ / name).string(), sharing).Answer());
     }
-    return PosixSystemCalls::WriteAt(fd, bytes, size, offset);
+    return FaultInjectingHost::WriteAt(file, offset, bytes);
   }
   const std::vector<std::string>& Answers() const { return answers_; }
 

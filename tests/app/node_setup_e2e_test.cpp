@@ -11,7 +11,7 @@
 #include "app/main_screen.h"
 #include "platform/console/keys.h"
 #include "platform/files/file_services.h"
-#include "platform/host/posix/system_calls.h"
+#include "platform/host/host.h"
 #include "platform/testing/virtual_console_device.h"
 #include "tests/e2e/tmux_harness.h"
 
@@ -34,7 +34,7 @@ const std::vector<Entry> kEntries = {
 
 // The run the binary makes, on the in-memory console, in the same game directory.
 struct ConsoleModel {
-  explicit ConsoleModel(const std::string& game) : files(platform::RealSystemCalls(), game) {}
+  explicit ConsoleModel(const std::string& game) : files(platform::host::RealHost(), game) {}
   platform::VirtualConsoleDevice device;
   platform::Console console{device};
   platform::FileServices files;

@@ -20,10 +20,11 @@
 #include "app/main_screen.h"
 #include "platform/console/keys.h"
 #include "platform/core/fatal_error.h"
-#include "platform/testing/fault_injecting_system_calls.h"
+#include "platform/testing/fault_injecting_host.h"
 #include "platform/files/file_services.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/snapshot_console_device.h"
+#include "tests/support/temporary_directory.h"
 
 namespace {
 
@@ -45,17 +46,9 @@ constexpr std::uint8_t kBright = 0x1F;  // 15 on 1
 // A fresh game directory for each test (DATA and MAIL in it), removed after it.
 class GameDirectory {
  public:
-  GameDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "nodesetup-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+  GameDirectory() : path_(dir_.Path()) {
     fs::create_directory(path_ / "DATA");
     fs::create_directory(path_ / "MAIL");
-  }
-  ~GameDirectory() {
-    std::error_code ignored;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path_, ignored);
   }
   const fs::path& Path() const { return path_; }
   std::string Read(const std::string& name) const {
@@ -73,6 +66,7 @@ class GameDirectory {
   }
 
  private:
+  test_support::TemporaryDirectory dir_{"nodesetup"};
   fs::path path_;
 };
 
@@ -98,7 +92,7 @@ class NodeSetupDialog : public ::testing::Test {
   GameDirectory directory;
   test_support::SnapshotConsoleDevice device;
   platform::Console console{device};
-  platform::FaultInjectingSystemCalls calls;
+  platform::FaultInjectingHost calls;
   platform::FileServices files{calls, directory.Path().string()};
   app::Program program{console, files};
 };
@@ -340,7 +334,7 @@ TEST_F(NodeConfigNotWritable, ReadOnlyIsPathFileAccessError) {
 
 TEST_F(NodeConfigNotWritable, FullDiskKeepsTheOldFile) {
   directory.Write("node3.cfg", kOld);
-  calls.FailEvery(platform::SystemCall::kWrite, ENOSPC);
+  calls.FailEvery(platform::HostCall::kWrite, platform::host::Fault::kDiskFull);
   ExpectFatalReport("Disk full");
 }
 

@@ -46,7 +46,7 @@ TEST(UnattendedInATerminal, InputFromDevNullStillDrawsTheScreen) {
   model_directory.MakeGameDirectory();
   platform::VirtualConsoleDevice device;
   platform::Console console(device);
-  platform::FileServices files(platform::RealSystemCalls(), model_directory.Path());
+  platform::FileServices files(platform::host::RealHost(), model_directory.Path());
   ASSERT_EQ(app::RunConfigTool("/M", console, files), 0);
 
   const e2e::Screen shown = terminal.Capture();

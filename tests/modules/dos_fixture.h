@@ -14,7 +14,7 @@
 
 #include "platform/dos/dos_services.h"
 #include "platform/files/file_services.h"
-#include "platform/host/posix/system_calls.h"
+#include "platform/host/host.h"
 #include "tests/support/temporary_directory.h"
 
 namespace dos_test {
@@ -28,7 +28,7 @@ class DosDrives : public ::testing::Test {
   void SetUp() override {
     directory_.emplace("dos_test");
     root_ = directory_->Path();
-    files_.emplace(platform::RealSystemCalls(), root_);
+    files_.emplace(platform::host::RealHost(), root_);
     platform::DriveTable& drives = files_->Drives();
     drives.Clear();
     drives.Map('C', root_);

@@ -9,7 +9,7 @@
 
 #include "platform/core/fatal_error.h"
 #include "platform/files/dos_errors.h"
-#include "platform/testing/fault_injecting_system_calls.h"
+#include "platform/testing/fault_injecting_host.h"
 #include "platform/files/file_services.h"
 #include "tests/support/temporary_directory.h"
 
@@ -57,8 +57,8 @@ class NodesFile {
 class FilesFixture : public ::testing::Test {
  protected:
   TemporaryDirectory dir;
-  platform::FaultInjectingSystemCalls calls;
-  platform::FileServices files{calls, dir.Path()};
+  platform::FaultInjectingHost host;
+  platform::FileServices files{host, dir.Path()};
 };
 
 }  // namespace files_test

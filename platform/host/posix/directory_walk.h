@@ -26,20 +26,4 @@ DirectoryWalk WalkToDirectory(SystemCalls& calls, const std::string& host_direct
 // A symbolic link (its own status) that the walk follows.
 bool IsTrustedLink(const struct stat& link);
 
-// A directory descriptor closed at the end of the scope.
-class HeldDirectory {
- public:
-  HeldDirectory(SystemCalls& calls, int fd) : calls_(calls), fd_(fd) {}
-  ~HeldDirectory() {
-    if (fd_ >= 0) calls_.Close(fd_);
-  }
-  HeldDirectory(const HeldDirectory&) = delete;
-  HeldDirectory& operator=(const HeldDirectory&) = delete;
-  int Fd() const { return fd_; }
-
- private:
-  SystemCalls& calls_;
-  int fd_;
-};
-
 }  // namespace platform

@@ -4,41 +4,27 @@
 
 namespace platform {
 
-int DosErrorForErrno(int error_number, Missing missing) {
+host::Fault FaultOfErrno(int error_number) {
+  using host::Fault;
   switch (error_number) {
-    case 0: return dos_error::kNone;
-    case ENOENT: return missing == Missing::kFile ? dos_error::kFileNotFound : dos_error::kPathNotFound;
-    case ENOTDIR: return dos_error::kPathNotFound;
-    case EACCES: case EPERM: return dos_error::kAccessDenied;
-    case EROFS: return dos_error::kWriteProtected;
-    case ENOSPC: case EDQUOT: return dos_error::kDiskFull;
-    case EMFILE: case ENFILE: return dos_error::kTooManyOpenFiles;
-    case EAGAIN: return dos_error::kSharingViolation;
-    case EEXIST: return dos_error::kFileExists;
-    case ENOMEDIUM: case ENXIO: case ENODEV: return dos_error::kDriveNotReady;
+    case 0: return Fault::kNone;
+    case ENOENT: return Fault::kMissing;
+    case ENOTDIR: return Fault::kNotDirectory;
+    case EACCES: case EPERM: return Fault::kNoAccess;
+    case EROFS: return Fault::kWriteProtected;
+    case ENOSPC: case EDQUOT: return Fault::kDiskFull;
+    case EMFILE: case ENFILE: return Fault::kTooManyFiles;
+    case EAGAIN: return Fault::kHeld;
+    case EEXIST: return Fault::kExists;
+    case EIO: return Fault::kDeviceError;
+    case ENOMEDIUM: return Fault::kNotReady;
+    case ENXIO: case ENODEV: return Fault::kUnavailable;
     // A checksum that fails (EBADMSG, as the file systems report it) or a
     // corrupted file system (EUCLEAN): the medium cannot be read.
-    case EBADMSG: case EUCLEAN: return dos_error::kDataError;
-    case EMEDIUMTYPE: return dos_error::kUnknownMedia;
-    default: return dos_error::kGeneralFailure;
-  }
-}
-
-const char* MessageForErrno(int error_number, Missing missing) {
-  switch (error_number) {
-    case ENOENT: return missing == Missing::kFile ? "File not found" : "Path not found";
-    case ENOTDIR: return "Path not found";
-    case EACCES: case EPERM: return "Path/File access error";
-    case EROFS: return "Permission denied";
-    case ENOSPC: case EDQUOT: return "Disk full";
-    case EMFILE: case ENFILE: return "Too many files";
-    case EIO: return "Device I/O error";
-    case EEXIST: return "File already exists";
-    case EAGAIN: return "Permission denied";  // only a lock held by another program gives it
-    case ENOMEDIUM: return "Disk not ready";
-    case ENXIO: case ENODEV: return "Device unavailable";
-    case EBADMSG: case EUCLEAN: case EMEDIUMTYPE: return "Disk-media error";
-    default: return "Unprintable error";
+    case EBADMSG: case EUCLEAN: return Fault::kMediaError;
+    case EMEDIUMTYPE: return Fault::kUnknownMedia;
+    case EXDEV: return Fault::kCrossDevice;
+    default: return Fault::kOther;
   }
 }
 

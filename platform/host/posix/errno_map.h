@@ -1,17 +1,19 @@
 #pragma once
-// The system's errors (errno) as DOS tells them.
-#include "platform/host/dos_error_codes.h"
+// The system's errors (errno) as the seam tells them.
+#include "platform/host/host.h"
 
 namespace platform {
 
-// The fatal message for an errno: ENOENT "File not found" or "Path not found"
-// as `missing` says, ENOTDIR "Path not found", EACCES/EPERM "Path/File access
-// error", EROFS "Permission denied", ENOSPC/EDQUOT "Disk full", EMFILE/ENFILE
-// "Too many files", EIO "Device I/O error", EEXIST "File already exists",
-// ENOMEDIUM "Disk not ready", ENXIO/ENODEV "Device unavailable", the media
-// errors EBADMSG/EUCLEAN/EMEDIUMTYPE "Disk-media error", anything else
-// "Unprintable error".
-const char* MessageForErrno(int error_number, Missing missing);
-// The DOS extended error number for the same errno.
-int DosErrorForErrno(int error_number, Missing missing);
+// ENOENT kMissing, ENOTDIR kNotDirectory, EACCES/EPERM kNoAccess, EROFS
+// kWriteProtected, ENOSPC/EDQUOT kDiskFull, EMFILE/ENFILE kTooManyFiles,
+// EAGAIN kHeld (only a lock held by another program gives it), EEXIST
+// kExists, EIO kDeviceError, ENOMEDIUM kNotReady, ENXIO/ENODEV kUnavailable,
+// EBADMSG/EUCLEAN kMediaError, EMEDIUMTYPE kUnknownMedia, EXDEV kCrossDevice,
+// anything else kOther (ELOOP too: only an open tells a link by it).
+host::Fault FaultOfErrno(int error_number);
+// The outcome of a call that failed with that errno.
+inline host::Outcome FailedWithErrno(int error_number) {
+  return host::FailedWith(FaultOfErrno(error_number), error_number);
+}
+
 }  // namespace platform

@@ -84,7 +84,7 @@ void RunConsole(const Game& game, bool from_menu) {
     device.TypeAt(1000, kEnterKey);
   }
   platform::Console console(device);
-  platform::FileServices files(platform::RealSystemCalls(), game.Path());
+  platform::FileServices files(platform::host::RealHost(), game.Path());
   ASSERT_EQ(app::RunConfigTool(from_menu ? "" : "/M", console, files), 0) << device.EchoLog();
 }
 

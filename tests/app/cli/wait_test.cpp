@@ -53,7 +53,7 @@ TEST_P(Wait, ForANodeThatHoldsThePlayerFile) {
   clock.node = &node;
   clock.release_after = c.release_after;
 
-  platform::FileServices files(platform::RealSystemCalls(), game.Path());
+  platform::FileServices files(platform::host::RealHost(), game.Path());
   platform::StringOutput out, err;
   app::cli::CommandContext context{files, out, err, platform::GlyphEncoding::kUtf8, clock};
   app::cli::CommandLine line;

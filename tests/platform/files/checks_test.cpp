@@ -127,11 +127,11 @@ TEST_F(FilesFixture, DiscardLeavesAFileItDidNotCreate) {
 
 TEST_F(FilesFixture, RoomIsWhatTheDiskHasFreeForEveryProgram) {
   files.OpenNewRecordFile("maint.tmp", 1, Sharing::kExclusive, 123);
-  calls.FakeFreeSpace(1024 * 1024);
+  host.FakeFreeSpace(1024 * 1024);
   files.CheckRoom(1, 512 * 1024);
   EXPECT_EQ(FatalMessage([&] { files.CheckRoom(1, 2 * 1024 * 1024); }), "Disk full");
   EXPECT_EQ(files.LastDosError(), platform::dos_error::kDiskFull);
-  calls.FailCall(1, EIO, platform::SystemCall::kFileSystemStatus);
+  host.FailCall(1, platform::host::Fault::kDeviceError, platform::HostCall::kDiskRoom);
   EXPECT_EQ(FatalMessage([&] { files.CheckRoom(1, 1); }), "Device I/O error");
 }
 

@@ -1,12 +1,14 @@
-// How failed system calls read to the program: the fatal message and the DOS
-// extended error through the fault seam under each kind of file operation.
-// (The mapping itself: tests/platform/host/errno_map_test.cpp.)
+// How the host's faults read to the program: the fatal message and the DOS
+// extended error of each fault, and through the fault-injecting host under
+// each kind of file operation. (The system's errors as faults:
+// tests/platform/host/posix/errno_map_test.cpp.)
 #include "platform/files/dos_errors.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <vector>
+
+#include "platform/files/host_faults.h"
 
 #include "tests/support/files_fixture.h"
 
@@ -16,7 +18,48 @@ namespace {
 using platform::FileMode;
 using platform::Missing;
 using platform::Sharing;
-using platform::SystemCall;
+using platform::HostCall;
+using platform::host::Fault;
+
+struct FaultCase {
+  Fault fault;
+  Missing missing;
+  const char* message;
+  int dos_error;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << "fault " << static_cast<int>(c.fault) << (c.missing == Missing::kPath ? " for a path" : " for a file");
+}
+
+class FaultMapping : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(FaultMapping, GivesMessageAndExtendedError) {
+  const FaultCase& c = GetParam();
+  EXPECT_STREQ(platform::MessageForFault(c.fault, c.missing), c.message);
+  EXPECT_EQ(platform::DosErrorForFault(c.fault, c.missing), c.dos_error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FaultMapping,
+    ::testing::Values(FaultCase{Fault::kNone, Missing::kFile, "Unprintable error", 0},
+                      FaultCase{Fault::kMissing, Missing::kFile, "File not found", 2},
+                      FaultCase{Fault::kMissing, Missing::kPath, "Path not found", 3},
+                      FaultCase{Fault::kNotDirectory, Missing::kFile, "Path not found", 3},
+                      FaultCase{Fault::kIsLink, Missing::kFile, "Path/File access error", 5},
+                      FaultCase{Fault::kNoAccess, Missing::kPath, "Path/File access error", 5},
+                      FaultCase{Fault::kWriteProtected, Missing::kFile, "Permission denied", 19},
+                      FaultCase{Fault::kHeld, Missing::kFile, "Permission denied", 32},
+                      FaultCase{Fault::kExists, Missing::kPath, "File already exists", 80},
+                      FaultCase{Fault::kDiskFull, Missing::kFile, "Disk full", 39},
+                      FaultCase{Fault::kTooManyFiles, Missing::kFile, "Too many files", 4},
+                      FaultCase{Fault::kDeviceError, Missing::kFile, "Device I/O error", 31},
+                      FaultCase{Fault::kNotReady, Missing::kFile, "Disk not ready", 21},
+                      FaultCase{Fault::kUnavailable, Missing::kFile, "Device unavailable", 21},
+                      FaultCase{Fault::kMediaError, Missing::kFile, "Disk-media error", 23},
+                      FaultCase{Fault::kUnknownMedia, Missing::kFile, "Disk-media error", 26},
+                      FaultCase{Fault::kCrossDevice, Missing::kFile, "Unprintable error", 31},
+                      FaultCase{Fault::kOther, Missing::kPath, "Unprintable error", 31}));
 
 TEST(DosErrorMessages, MediaErrorsReadAsDiskMediaError) {
   for (int dos_error : {platform::dos_error::kDataError, platform::dos_error::kUnknownMedia})
@@ -29,9 +72,9 @@ enum class Operation { kOpenInput, kCreateOutput, kPutRecord, kCloseOutput, kRen
 struct SeamCase {
   const char* label;
   Operation operation;
-  SystemCall call;
-  int error_number;
-  const char* message;  // nullptr: the operation succeeds (EINTR is retried)
+  HostCall call;
+  Fault fault;
+  const char* message;
   int dos_error;
 };
 
@@ -43,17 +86,17 @@ class FaultSeam : public FilesFixture, public ::testing::WithParamInterface<Seam
     dir.Write("old.dat", "line\r\n");
     switch (c.operation) {
       case Operation::kOpenInput:
-        calls.FailCall(1, c.error_number, c.call);
+        host.FailCall(1, c.fault, c.call);
         files.Open("old.dat", 1, FileMode::kInput, Sharing::kOrdinary);
         break;
       case Operation::kCreateOutput:
-        calls.FailCall(1, c.error_number, c.call);
+        host.FailCall(1, c.fault, c.call);
         files.Open("new.dat", 1, FileMode::kOutput, Sharing::kOrdinary);
         break;
       case Operation::kPutRecord: {
         files.Open("player.dat", 1, FileMode::kRecord, Sharing::kExclusive, 4);
         const std::uint8_t record[4] = {1, 2, 3, 4};
-        calls.FailCall(1, c.error_number, c.call);
+        host.FailCall(1, c.fault, c.call);
         files.PutRecord(1, 1, record);
         files.Close(1);  // records of an exclusive file are written by the close at the latest
         break;
@@ -61,20 +104,20 @@ class FaultSeam : public FilesFixture, public ::testing::WithParamInterface<Seam
       case Operation::kCloseOutput:
         files.Open("new.dat", 1, FileMode::kOutput, Sharing::kOrdinary);
         files.WriteLine(1, "text");
-        calls.FailCall(1, c.error_number, c.call);
+        host.FailCall(1, c.fault, c.call);
         files.Close(1);
         break;
       case Operation::kRename:
-        calls.FailCall(1, c.error_number, c.call);
+        host.FailCall(1, c.fault, c.call);
         files.Rename("old.dat", "new.dat");
         break;
       case Operation::kKill:
-        calls.FailCall(1, c.error_number, c.call);
+        host.FailCall(1, c.fault, c.call);
         files.Kill("old.dat");
         break;
       case Operation::kReadLine:
         files.Open("old.dat", 1, FileMode::kInput, Sharing::kOrdinary);
-        calls.FailCall(1, c.error_number, c.call);
+        host.FailCall(1, c.fault, c.call);
         EXPECT_EQ(files.ReadLine(1), "line");
         break;
     }
@@ -84,66 +127,48 @@ class FaultSeam : public FilesFixture, public ::testing::WithParamInterface<Seam
 TEST_P(FaultSeam, FailureReadsAsTheSystemsMessage) {
   const SeamCase& c = GetParam();
   files.SetLastDosError(0);
-  const std::string message = FatalMessage([&] { Run(c); });
-  if (c.message == nullptr) {
-    EXPECT_EQ(message, "(none)");
-  } else {
-    EXPECT_EQ(message, c.message);
-    EXPECT_EQ(files.LastDosError(), c.dos_error);
-  }
+  EXPECT_EQ(FatalMessage([&] { Run(c); }), c.message);
+  EXPECT_EQ(files.LastDosError(), c.dos_error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FaultSeam,
     ::testing::Values(
-        SeamCase{"input vanished", Operation::kOpenInput, SystemCall::kOpen, ENOENT, "File not found", 2},
-        SeamCase{"input access", Operation::kOpenInput, SystemCall::kOpen, EACCES, "Path/File access error", 5},
-        SeamCase{"input perm", Operation::kOpenInput, SystemCall::kOpen, EPERM, "Path/File access error", 5},
-        SeamCase{"input write protect", Operation::kOpenInput, SystemCall::kOpen, EROFS, "Permission denied", 19},
-        SeamCase{"input descriptors", Operation::kOpenInput, SystemCall::kOpen, EMFILE, "Too many files", 4},
-        SeamCase{"input system table", Operation::kOpenInput, SystemCall::kOpen, ENFILE, "Too many files", 4},
-        SeamCase{"input device", Operation::kOpenInput, SystemCall::kOpen, EIO, "Device I/O error", 31},
-        SeamCase{"input other", Operation::kOpenInput, SystemCall::kOpen, EINVAL, "Unprintable error", 31},
-        SeamCase{"input interrupted", Operation::kOpenInput, SystemCall::kOpen, EINTR, nullptr, 0},
-        SeamCase{"lock held elsewhere", Operation::kOpenInput, SystemCall::kLock, EAGAIN, "Permission denied", 32},
-        SeamCase{"lock unsupported", Operation::kOpenInput, SystemCall::kLock, ENOLCK, "Unprintable error", 31},
-        SeamCase{"lock interrupted", Operation::kOpenInput, SystemCall::kLock, EINTR, nullptr, 0},
-        SeamCase{"output directory gone", Operation::kCreateOutput, SystemCall::kOpen, ENOENT, "Path not found", 3},
-        SeamCase{"output not a directory", Operation::kCreateOutput, SystemCall::kOpen, ENOTDIR, "Path not found", 3},
-        SeamCase{"output quota", Operation::kCreateOutput, SystemCall::kOpen, EDQUOT, "Disk full", 39},
-        SeamCase{"record disk full", Operation::kPutRecord, SystemCall::kWrite, ENOSPC, "Disk full", 39},
-        SeamCase{"record quota", Operation::kPutRecord, SystemCall::kWrite, EDQUOT, "Disk full", 39},
-        SeamCase{"record device", Operation::kPutRecord, SystemCall::kWrite, EIO, "Device I/O error", 31},
-        SeamCase{"record interrupted", Operation::kPutRecord, SystemCall::kWrite, EINTR, nullptr, 0},
-        SeamCase{"close disk full", Operation::kCloseOutput, SystemCall::kWrite, ENOSPC, "Disk full", 39},
-        SeamCase{"close sync", Operation::kCloseOutput, SystemCall::kSync, EIO, "Device I/O error", 31},
-        SeamCase{"close rename", Operation::kCloseOutput, SystemCall::kRename, EACCES, "Path/File access error", 5},
-        SeamCase{"close interrupted sync", Operation::kCloseOutput, SystemCall::kSync, EINTR, nullptr, 0},
-        SeamCase{"rename target appeared", Operation::kRename, SystemCall::kRename, EEXIST, "File already exists", 80},
-        SeamCase{"rename source vanished", Operation::kRename, SystemCall::kRename, ENOENT, "File not found", 2},
-        SeamCase{"kill access", Operation::kKill, SystemCall::kUnlink, EACCES, "Path/File access error", 5},
-        SeamCase{"kill write protect", Operation::kKill, SystemCall::kUnlink, EROFS, "Permission denied", 19},
-        SeamCase{"read device", Operation::kReadLine, SystemCall::kRead, EIO, "Device I/O error", 31},
-        SeamCase{"read bad checksum", Operation::kReadLine, SystemCall::kRead, EBADMSG, "Disk-media error", 23},
-        SeamCase{"record corrupted file system", Operation::kPutRecord, SystemCall::kWrite, EUCLEAN,
-                 "Disk-media error", 23},
-        SeamCase{"read interrupted", Operation::kReadLine, SystemCall::kRead, EINTR, nullptr, 0}));
-
-TEST_F(FilesFixture, ShortTransfersAreCompleted) {
-  calls.LimitTransfers(3);
-  files.Open("player.dat", 1, FileMode::kRecord, Sharing::kExclusive, 10);
-  const std::uint8_t record[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-  files.PutRecord(1, 2, record);
-  std::uint8_t back[10] = {};
-  files.GetRecord(1, 2, back);
-  EXPECT_EQ(std::vector<std::uint8_t>(back, back + 10), std::vector<std::uint8_t>(record, record + 10));
-  files.Open("out.txt", 2, FileMode::kOutput, Sharing::kOrdinary);
-  files.WriteLine(2, "a longer line of text");
-  files.Close(2);
-  files.Close(1);
-  EXPECT_EQ(dir.Read("out.txt"), "a longer line of text\r\n");
-  EXPECT_EQ(dir.Read("player.dat").size(), 20u);
-}
+        SeamCase{"input vanished", Operation::kOpenInput, HostCall::kOpen, Fault::kMissing, "File not found", 2},
+        SeamCase{"input access", Operation::kOpenInput, HostCall::kOpen, Fault::kNoAccess, "Path/File access error", 5},
+        SeamCase{"input write protect", Operation::kOpenInput, HostCall::kOpen, Fault::kWriteProtected,
+                 "Permission denied", 19},
+        SeamCase{"input too many", Operation::kOpenInput, HostCall::kOpen, Fault::kTooManyFiles, "Too many files", 4},
+        SeamCase{"input device", Operation::kOpenInput, HostCall::kOpen, Fault::kDeviceError, "Device I/O error", 31},
+        SeamCase{"input other", Operation::kOpenInput, HostCall::kOpen, Fault::kOther, "Unprintable error", 31},
+        SeamCase{"input held elsewhere", Operation::kOpenInput, HostCall::kOpen, Fault::kHeld, "Permission denied", 32},
+        SeamCase{"input turned link", Operation::kOpenInput, HostCall::kOpen, Fault::kIsLink,
+                 "File is a link: old.dat", 5},
+        SeamCase{"output directory gone", Operation::kCreateOutput, HostCall::kOpen, Fault::kMissing, "Path not found", 3},
+        SeamCase{"output not a directory", Operation::kCreateOutput, HostCall::kOpen, Fault::kNotDirectory,
+                 "Path not found", 3},
+        SeamCase{"output disk full", Operation::kCreateOutput, HostCall::kOpen, Fault::kDiskFull, "Disk full", 39},
+        SeamCase{"record disk full", Operation::kPutRecord, HostCall::kWrite, Fault::kDiskFull, "Disk full", 39},
+        SeamCase{"record device", Operation::kPutRecord, HostCall::kWrite, Fault::kDeviceError, "Device I/O error", 31},
+        SeamCase{"record media", Operation::kPutRecord, HostCall::kWrite, Fault::kMediaError, "Disk-media error", 23},
+        SeamCase{"close disk full", Operation::kCloseOutput, HostCall::kWrite, Fault::kDiskFull, "Disk full", 39},
+        SeamCase{"close flush", Operation::kCloseOutput, HostCall::kFlush, Fault::kDeviceError, "Device I/O error", 31},
+        SeamCase{"close rename", Operation::kCloseOutput, HostCall::kRename, Fault::kNoAccess,
+                 "Path/File access error", 5},
+        SeamCase{"close directory flush", Operation::kCloseOutput, HostCall::kFlushDirectory, Fault::kDeviceError,
+                 "Device I/O error", 31},
+        SeamCase{"rename target appeared", Operation::kRename, HostCall::kRename, Fault::kExists,
+                 "File already exists", 80},
+        SeamCase{"rename source vanished", Operation::kRename, HostCall::kRename, Fault::kMissing, "File not found", 2},
+        SeamCase{"rename across disks", Operation::kRename, HostCall::kRename, Fault::kCrossDevice,
+                 "Rename across disks", 1},
+        SeamCase{"kill access", Operation::kKill, HostCall::kDelete, Fault::kNoAccess, "Path/File access error", 5},
+        SeamCase{"kill write protect", Operation::kKill, HostCall::kDelete, Fault::kWriteProtected, "Permission denied",
+                 19},
+        SeamCase{"kill held", Operation::kKill, HostCall::kIsHeld, Fault::kHeld, "Permission denied", 32},
+        SeamCase{"read device", Operation::kReadLine, HostCall::kRead, Fault::kDeviceError, "Device I/O error", 31},
+        SeamCase{"read bad checksum", Operation::kReadLine, HostCall::kRead, Fault::kMediaError, "Disk-media error",
+                 23}));
 
 TEST_F(FilesFixture, OpenThatSucceedsClearsTheLastExtendedError) {
   files.SetLastDosError(21);
@@ -155,7 +180,7 @@ TEST_F(FilesFixture, OpenThatSucceedsClearsTheLastExtendedError) {
 // The last error is the services' own: a failure of one set of services (a
 // probe of another drive, say) is not what another set reports.
 TEST_F(FilesFixture, EachServicesKeepTheirOwnLastError) {
-  platform::FileServices other{calls, dir.Path()};
+  platform::FileServices other{host, dir.Path()};
   EXPECT_EQ(FatalMessage([&] { other.Open("missing.dat", 1, FileMode::kInput, Sharing::kOrdinary); }),
             "File not found");
   EXPECT_EQ(other.LastDosError(), platform::dos_error::kFileNotFound);

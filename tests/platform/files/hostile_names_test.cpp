@@ -8,7 +8,7 @@
 
 #include <csignal>
 
-#include "platform/testing/fault_injecting_system_calls.h"
+#include "platform/testing/fault_injecting_host.h"
 #include "tests/support/files_fixture.h"
 #include "tests/support/hostile_files.h"
 
@@ -218,7 +218,7 @@ TEST_F(Hostile, LinksOnTheWayToTheGameAreCheckedAllTheWay) {
   outside.Write("real/player.dat", "records");
   test_support::MakeLink(outside / "real", outside / "game", true);
   {
-    platform::FileServices through_link(calls, outside / "game");
+    platform::FileServices through_link(host, outside / "game");
     EXPECT_EQ(FatalMessage([&] { Perform(through_link, Operation::kRecord, "player.dat"); }),
               "Link not trusted: " + (outside / "game"));
   }
@@ -229,59 +229,6 @@ TEST_F(Hostile, LinksOnTheWayToTheGameAreCheckedAllTheWay) {
   EXPECT_EQ(FatalMessage([&] { files.ChangeDirectory("DATA"); }), "Link not trusted: DATA");
   EXPECT_EQ(outside.Read("real/player.dat"), "records");
   EXPECT_EQ(outside.Names("real"), (std::vector<std::string>{"MAIL", "player.dat"}));
-}
-
-// A link put under the name between the look at it and the open: the open
-// itself refuses it (a FIFO too, without waiting).
-class SwapBeforeTheOpen : public platform::PosixSystemCalls {
- public:
-  std::string swap_in;  // renamed over `name` at its first open
-  std::string name;
-  std::string path;
-  int OpenAt(int directory_fd, const std::string& opened, int flags, mode_t mode) override {
-    if (opened == name && !swap_in.empty()) {
-      EXPECT_EQ(::rename(swap_in.c_str(), path.c_str()), 0);
-      swap_in.clear();
-    }
-    return PosixSystemCalls::OpenAt(directory_fd, opened, flags, mode);
-  }
-};
-
-TEST_F(Hostile, WhatIsSwappedInBeforeTheOpenIsRefusedByTheOpen) {
-  for (const bool fifo : {false, true}) {
-    SCOPED_TRACE(fifo ? "FIFO" : "link");
-    TemporaryDirectory game;
-    game.Write("player.dat", "records");
-    SwapBeforeTheOpen swapping;
-    swapping.swap_in = game / "incoming";
-    swapping.name = "player.dat";
-    swapping.path = game / "player.dat";
-    if (fifo) {
-      ASSERT_EQ(::mkfifo((game / "incoming").c_str(), 0644), 0);
-    } else {
-      test_support::MakeLink(outside / "secret", game / "incoming", false);
-    }
-    platform::FileServices services(swapping, game.Path());
-    test_support::FifoRescue rescue(game / "player.dat");
-    EXPECT_EQ(FatalMessage([&] { Perform(services, Operation::kRecord, "player.dat"); }),
-              fifo ? "Not a regular file: player.dat" : "File is a link: player.dat");
-    EXPECT_FALSE(rescue.Finish());
-    services.CloseAll();
-    EXPECT_EQ(StateOf(outside / "secret"), secret_before);
-  }
-}
-
-// A step of the walk that fails ends the operation with the system's message;
-// the link it was to follow is not taken as a directory of its own.
-TEST_F(Hostile, FailedStepOfTheWalkStopsTheOperation) {
-  outside.MakeDirectory("mail");
-  test_support::MakeLink(outside / "mail", dir / "MAIL", false);
-  for (const platform::SystemCall step : {platform::SystemCall::kOpenEntry, platform::SystemCall::kReadLink}) {
-    calls.FailCall(1, EIO, step);
-    EXPECT_EQ(FatalMessage([&] { Perform(files, Operation::kOutput, "MAIL\\m1.dat"); }), "Device I/O error");
-    files.CloseAll();
-    EXPECT_TRUE(outside.Names("mail").empty());
-  }
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ namespace {
 
 using platform::FileMode;
 using platform::Sharing;
-using platform::SystemCall;
+using platform::HostCall;
+using platform::host::Fault;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes Filled(std::size_t size, std::uint8_t first) {
@@ -113,18 +114,18 @@ TEST_F(RecordFiles, ReadOnlyFileOpensForReadingOnlyAndRefusesWrites) {
 
 TEST_F(RecordFiles, OpenFallsBackToWriteOnlyThenReadOnly) {
   dir.Write("player.dat", "", 0644);
-  calls.FailCall(1, EACCES, SystemCall::kOpen);  // read-write refused
+  host.FailCall(1, Fault::kNoAccess, HostCall::kOpen);  // read-write refused
   files.Open("player.dat", 1, FileMode::kRecord, Sharing::kExclusive, 123);
   EXPECT_TRUE(files.Writable(1));
   EXPECT_EQ(FatalMessage([&] { Get(1, 1); }), "Path/File access error");
   files.Close(1);
-  calls.FailCall(1, EROFS, SystemCall::kOpen, 2);  // read-write and write-only refused
+  host.FailCall(1, Fault::kWriteProtected, HostCall::kOpen, 2);  // read-write and write-only refused
   files.Open("player.dat", 1, FileMode::kRecord, Sharing::kExclusive, 123);
   EXPECT_FALSE(files.Writable(1));
 }
 
 TEST_F(RecordFiles, MissingFileThatCannotBeCreatedFailsForTheCreatesReason) {
-  calls.FailCall(1, EACCES, SystemCall::kOpen, 2);
+  host.FailCall(1, Fault::kNoAccess, HostCall::kOpen, 2);
   EXPECT_EQ(FatalMessage([&] { files.Open("player.dat", 1, FileMode::kRecord, Sharing::kExclusive, 123); }),
             "Path/File access error");
   EXPECT_FALSE(files.IsOpen(1));
@@ -157,7 +158,7 @@ TEST_F(RecordFiles, AllNumbersInUseIsTooManyFiles) {
 
 TEST_F(RecordFiles, ExclusiveFileGathersConsecutiveRecordsIntoFewWrites) {
   files.Open("maint.tmp", 1, FileMode::kRecord, Sharing::kExclusive, 123);
-  const int writes = calls.Calls(SystemCall::kWrite);
+  const int writes = host.Calls(HostCall::kWrite);
   std::string expected;
   for (int record = 1; record <= 1000; ++record) {
     const Bytes bytes = Filled(123, static_cast<std::uint8_t>(record));
@@ -166,7 +167,7 @@ TEST_F(RecordFiles, ExclusiveFileGathersConsecutiveRecordsIntoFewWrites) {
   }
   EXPECT_EQ(files.Length(1), 123000);
   files.Close(1);
-  EXPECT_LE(calls.Calls(SystemCall::kWrite) - writes, 3);
+  EXPECT_LE(host.Calls(HostCall::kWrite) - writes, 3);
   EXPECT_EQ(dir.Read("maint.tmp"), expected);
 }
 
@@ -215,34 +216,24 @@ TEST_F(RecordFiles, ReplaceFilePutsTheSourceUnderTheTargetsName) {
   files.Open("player.dat", 1, FileMode::kRecord, Sharing::kExclusive, 123);
   files.Open("maint.tmp", 2, FileMode::kRecord, Sharing::kExclusive, 123);
   files.PutRecord(2, 1, Filled(123, 1));
-  const int syncs = calls.Calls(SystemCall::kSync);
+  const int syncs = host.Calls(HostCall::kFlush);
+  const int directory_syncs = host.Calls(HostCall::kFlushDirectory);
   files.ReplaceFile(2, 1);
-  EXPECT_GE(calls.Calls(SystemCall::kSync), syncs + 2);  // the file, then its directory
+  EXPECT_GE(host.Calls(HostCall::kFlush), syncs + 1);                              // the file,
+  EXPECT_GE(host.Calls(HostCall::kFlushDirectory), directory_syncs + 1);  // then its directory
   EXPECT_FALSE(files.IsOpen(1));
   EXPECT_FALSE(files.IsOpen(2));
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"player.dat"});
   EXPECT_EQ(dir.Read("player.dat"), AsText(Filled(123, 1)));
 }
 
-// The game's nodes may run as another user than the maintenance from cron:
-// the new player file must stay theirs to write.
-TEST_F(RecordFiles, ReplacedFileKeepsOwnerAndPermissions) {
-  dir.Write("player.dat", "old records");
-  const NodesFile nodes(dir / "player.dat", 0660);
-  files.Open("player.dat", 1, FileMode::kRecord, Sharing::kExclusive, 123);
-  files.Open("maint.tmp", 2, FileMode::kRecord, Sharing::kExclusive, 123);
-  files.PutRecord(2, 1, Filled(123, 1));
-  files.ReplaceFile(2, 1);
-  nodes.ExpectKept();
-}
-
 TEST_F(RecordFiles, FailedReplaceLeavesBothFilesAsTheyWere) {
-  for (SystemCall failing : {SystemCall::kSync, SystemCall::kRename}) {
+  for (HostCall failing : {HostCall::kFlush, HostCall::kRename}) {
     dir.Write("player.dat", "old records");
     files.Open("player.dat", 1, FileMode::kRecord, Sharing::kExclusive, 123);
     files.Open("maint.tmp", 2, FileMode::kRecord, Sharing::kExclusive, 123);
     files.PutRecord(2, 1, Filled(123, 1));
-    calls.FailCall(1, EIO, failing);
+    host.FailCall(1, Fault::kDeviceError, failing);
     EXPECT_EQ(FatalMessage([&] { files.ReplaceFile(2, 1); }), "Device I/O error");
     files.CloseAll();
     EXPECT_EQ(dir.Read("player.dat"), "old records");

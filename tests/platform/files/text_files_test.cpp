@@ -14,7 +14,8 @@ namespace {
 
 using platform::FileMode;
 using platform::Sharing;
-using platform::SystemCall;
+using platform::HostCall;
+using platform::host::Fault;
 
 struct IntegerLineCase {
   long value;
@@ -55,16 +56,6 @@ TEST_F(FilesFixture, CreatedEmptyAndClosedGivesAnEmptyFile) {
   EXPECT_EQ(dir.Read("dh.dat"), "");
 }
 
-TEST_F(FilesFixture, ReplacedFileKeepsOwnerAndPermissions) {
-  dir.Write("umn.dat", " 7 \r\n");
-  const NodesFile nodes(dir / "umn.dat", 0640);
-  files.Open("umn.dat", 1, FileMode::kOutput, Sharing::kOrdinary);
-  files.WriteIntegerLine(1, 1);
-  files.Close(1);
-  EXPECT_EQ(dir.Read("umn.dat"), " 1 \r\n");
-  nodes.ExpectKept();
-}
-
 TEST_F(FilesFixture, ReadOnlyFileIsNotReplaced) {
   dir.Write("umn.dat", " 7 \r\n", 0444);
   EXPECT_EQ(FatalMessage([&] { files.Open("umn.dat", 1, FileMode::kOutput, Sharing::kOrdinary); }),
@@ -79,20 +70,19 @@ TEST_F(FilesFixture, ReadOnlyFileIsNotReplaced) {
 TEST_F(FilesFixture, FailureMidWriteLeavesTheOldFileIntact) {
   const std::string old_content = "the old file\r\n";
   const std::string line(1000, 'n');
-  calls.LimitTransfers(4096);
   for (int failing = 1;; ++failing) {
     dir.Write("node1.cfg", old_content);
-    calls.FailCall(failing, ENOSPC, SystemCall::kWrite);
+    host.FailCall(failing, Fault::kDiskFull, HostCall::kWrite);
     const std::string message = FatalMessage([&] {
       files.Open("node1.cfg", 1, FileMode::kOutput, Sharing::kExclusive);
-      for (int i = 0; i < 100; ++i) files.WriteLine(1, line);  // 100 KiB: written in pieces
+      for (int i = 0; i < 300; ++i) files.WriteLine(1, line);  // 300 KB: written in pieces
       files.Close(1);
     });
     files.CloseAll();
-    calls.ClearFailures();
+    host.ClearFailures();
     if (message == "(none)") {
       EXPECT_GT(failing, 3);  // the file took several writes, each of which failed once
-      EXPECT_EQ(dir.Read("node1.cfg").size(), 100u * 1002u);
+      EXPECT_EQ(dir.Read("node1.cfg").size(), 300u * 1002u);
       break;
     }
     EXPECT_EQ(message, "Disk full") << "write " << failing;
@@ -115,7 +105,7 @@ TEST_F(FilesFixture, UnfinishedOutputIsDiscardedByCloseAll) {
 TEST_F(FilesFixture, FailedCloseKeepsTheFileOpenUntilCloseAll) {
   files.Open("umn.dat", 1, FileMode::kOutput, Sharing::kOrdinary);
   files.WriteIntegerLine(1, 1);
-  calls.FailCall(1, EIO, SystemCall::kSync);
+  host.FailCall(1, Fault::kDeviceError, HostCall::kFlush);
   EXPECT_EQ(FatalMessage([&] { files.Close(1); }), "Device I/O error");
   EXPECT_TRUE(files.IsOpen(1));
   files.CloseAll();

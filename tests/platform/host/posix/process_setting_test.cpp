@@ -110,7 +110,7 @@ TEST(WithoutOpenat2, TheServicesFallBackAndStillRefuseLinks) {
     open_how how{};
     how.flags = O_RDONLY;
     if (::syscall(SYS_openat2, AT_FDCWD, "/", &how, sizeof how) >= 0 || errno != ENOSYS) return 1;
-    platform::FileServices files(platform::RealSystemCalls(), dir.Path());
+    platform::FileServices files(platform::host::RealHost(), dir.Path());
     files.Open("player.dat", 1, FileMode::kRecord, Sharing::kExclusive, 3);
     const std::uint8_t record[3] = {'a', 'b', 'c'};
     files.PutRecord(1, 1, record);

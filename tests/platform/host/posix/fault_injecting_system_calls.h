@@ -1,5 +1,5 @@
 #pragma once
-// A test double of the system calls: the real calls, except that chosen calls
+// A test double of the system calls (beneath PosixHost): the real calls, except that chosen calls
 // fail with a chosen errno, transfers can be cut short, and every call is
 // counted, so a test can fail each step of an operation in turn.
 #include <cstddef>

@@ -1,17 +1,19 @@
-// The sharing locks between processes: a game node (the node_standin
-// program) against the services, both ways, and the path re-check after a
-// lock is taken.
+// The sharing locks between processes, the README's convention of
+// open-file-description locks: a game node (the node_standin program)
+// against the services, both ways.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fcntl.h>
 
-#include "tests/support/files_fixture.h"
+#include "tests/platform/host/posix/posix_files_fixture.h"
 #include "tests/support/node_process.h"
 
-namespace files_test {
+namespace posix_test {
 namespace {
 
+using files_test::FatalMessage;
+using files_test::NodeProcess;
 using platform::FileMode;
 using platform::Sharing;
 
@@ -25,7 +27,7 @@ struct NodeFirstCase {
 
 void PrintTo(const NodeFirstCase& c, std::ostream* os) { *os << c.label; }
 
-class NodeHoldsTheFile : public FilesFixture, public ::testing::WithParamInterface<NodeFirstCase> {};
+class NodeHoldsTheFile : public PosixFilesFixture, public ::testing::WithParamInterface<NodeFirstCase> {};
 
 TEST_P(NodeHoldsTheFile, ServicesOpenIsRefusedOnAConflict) {
   const NodeFirstCase& c = GetParam();
@@ -61,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         NodeFirstCase{"ordinary node, ordinary record", "ordinary", FileMode::kRecord, Sharing::kOrdinary, "(none)"},
         NodeFirstCase{"ordinary node, ordinary input", "ordinary", FileMode::kInput, Sharing::kOrdinary, "(none)"}));
 
-TEST_F(FilesFixture, HeldFileCanBeNeitherDeletedNorRenamed) {
+TEST_F(PosixFilesFixture, HeldFileCanBeNeitherDeletedNorRenamed) {
   dir.MakeDirectory("MAIL");
   dir.Write("MAIL/m7.dat", "mail");
   dir.Write("MAIL/m8.dat", "mail");
@@ -86,7 +88,7 @@ struct ServicesFirstCase {
 
 void PrintTo(const ServicesFirstCase& c, std::ostream* os) { *os << c.label; }
 
-class ServicesHoldTheFile : public FilesFixture, public ::testing::WithParamInterface<ServicesFirstCase> {};
+class ServicesHoldTheFile : public PosixFilesFixture, public ::testing::WithParamInterface<ServicesFirstCase> {};
 
 TEST_P(ServicesHoldTheFile, NodeIsRefusedOnAConflict) {
   const ServicesFirstCase& c = GetParam();
@@ -113,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         ServicesFirstCase{"ordinary input, exclusive node", FileMode::kInput, Sharing::kOrdinary, "exclusive",
                           "refused"}));
 
-TEST_F(FilesFixture, OutputPutInPlaceIsHeldUntilClosedThenFree) {
+TEST_F(PosixFilesFixture, OutputPutInPlaceIsHeldUntilClosedThenFree) {
   dir.Write("node1.cfg", "old\r\n");
   files.Open("node1.cfg", 1, FileMode::kOutput, Sharing::kExclusive);
   files.WriteLine(1, "new");
@@ -132,7 +134,7 @@ struct NodeCreatesCase {
 
 void PrintTo(const NodeCreatesCase& c, std::ostream* os) { *os << c.label; }
 
-class NodeCreatesTheFile : public FilesFixture, public ::testing::WithParamInterface<NodeCreatesCase> {};
+class NodeCreatesTheFile : public PosixFilesFixture, public ::testing::WithParamInterface<NodeCreatesCase> {};
 
 TEST_P(NodeCreatesTheFile, WhileOutputIsWrittenItIsNotReplaced) {
   const NodeCreatesCase& c = GetParam();
@@ -153,8 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NodeCreatesCase{"exclusive output, exclusive node", Sharing::kExclusive, "exclusive"},
                       NodeCreatesCase{"ordinary output, ordinary node", Sharing::kOrdinary, "ordinary"}));
 
-TEST_F(FilesFixture, TwoOpensInOneProcessConflictToo) {
-  platform::FileServices other(calls, dir.Path());
+TEST_F(PosixFilesFixture, TwoOpensInOneProcessConflictToo) {
+  platform::FileServices other(host, dir.Path());
   files.Open("player.dat", 1, FileMode::kRecord, Sharing::kExclusive, 123);
   EXPECT_EQ(FatalMessage([&] { other.Open("player.dat", 1, FileMode::kRecord, Sharing::kExclusive, 123); }),
             "Permission denied");
@@ -162,32 +164,5 @@ TEST_F(FilesFixture, TwoOpensInOneProcessConflictToo) {
             "Permission denied");
 }
 
-// Between our open and our lock a node renames a new file over the name; the
-// services must end up holding the file the name now stands for.
-class RenameBeforeTheLock : public platform::PosixSystemCalls {
- public:
-  std::string replacement;
-  std::string path;
-  int SetLock(int fd, struct flock& lock) override {
-    if (!replacement.empty()) {
-      std::rename(replacement.c_str(), path.c_str());
-      replacement.clear();
-    }
-    return PosixSystemCalls::SetLock(fd, lock);
-  }
-};
-
-TEST(PathRecheck, FileRenamedOverBeforeTheLockIsOpenedAgain) {
-  TemporaryDirectory dir;
-  dir.Write("player.dat", "old\r\n");
-  dir.Write("incoming", "renamed in meanwhile\r\n");
-  RenameBeforeTheLock calls;
-  calls.replacement = dir / "incoming";
-  calls.path = dir / "player.dat";
-  platform::FileServices files(calls, dir.Path());
-  files.Open("player.dat", 1, FileMode::kInput, Sharing::kExclusive);
-  EXPECT_EQ(files.ReadLine(1), "renamed in meanwhile");
-}
-
 }  // namespace
-}  // namespace files_test
+}  // namespace posix_test

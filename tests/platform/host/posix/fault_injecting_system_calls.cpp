@@ -1,4 +1,4 @@
-#include "platform/testing/fault_injecting_system_calls.h"
+#include "tests/platform/host/posix/fault_injecting_system_calls.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,8 @@
-// The system's errors as the program reads them: the fatal message and the
-// DOS extended error of each errno.
+// The system's errors as the program reads them: each errno told as a fault,
+// and that fault's fatal message and DOS extended error.
 #include "platform/host/posix/errno_map.h"
+
+#include "platform/files/host_faults.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +28,9 @@ class ErrnoMapping : public ::testing::TestWithParam<MappingCase> {};
 
 TEST_P(ErrnoMapping, GivesMessageAndExtendedError) {
   const MappingCase& c = GetParam();
-  EXPECT_STREQ(platform::MessageForErrno(c.error_number, c.missing), c.message);
-  EXPECT_EQ(platform::DosErrorForErrno(c.error_number, c.missing), c.dos_error);
+  const platform::host::Fault fault = platform::FaultOfErrno(c.error_number);
+  EXPECT_STREQ(platform::MessageForFault(fault, c.missing), c.message);
+  EXPECT_EQ(platform::DosErrorForFault(fault, c.missing), c.dos_error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -46,11 +49,15 @@ INSTANTIATE_TEST_SUITE_P(
                       MappingCase{EEXIST, Missing::kFile, "File already exists", 80},
                       MappingCase{ENOMEDIUM, Missing::kFile, "Disk not ready", 21},
                       MappingCase{ENXIO, Missing::kFile, "Device unavailable", 21},
+                      MappingCase{ENODEV, Missing::kFile, "Device unavailable", 21},
+                      MappingCase{EAGAIN, Missing::kFile, "Permission denied", 32},
                       // An unreadable medium: a bad checksum, a corrupted file system, a medium of a kind the drive cannot read.
                       MappingCase{EBADMSG, Missing::kFile, "Disk-media error", 23},
                       MappingCase{EUCLEAN, Missing::kFile, "Disk-media error", 23},
                       MappingCase{EMEDIUMTYPE, Missing::kFile, "Disk-media error", 26},
                       MappingCase{EINVAL, Missing::kFile, "Unprintable error", 31},
+                      MappingCase{EXDEV, Missing::kFile, "Unprintable error", 31},
+                      MappingCase{0, Missing::kFile, "Unprintable error", 0},
                       MappingCase{ELOOP, Missing::kPath, "Unprintable error", 31}));
 
 }  // namespace
