@@ -5,9 +5,10 @@
 namespace modules {
 
 std::string CurrentDrive(platform::DosServices& dos) {
-  platform::ModuleScope scope("CURDRIVE");
-  std::string root(1, static_cast<char>('A' + dos.CurrentDrive()));
-  return root + ":\\";
+  return platform::InModule("CURDRIVE", [&] {
+    std::string root(1, static_cast<char>('A' + dos.CurrentDrive()));
+    return root + ":\\";
+  });
 }
 
 }  // namespace modules

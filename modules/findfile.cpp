@@ -26,28 +26,30 @@ class BorrowedTransferArea {
 }  // namespace
 
 void FindFirst(platform::DosServices& dos, std::string& pattern, std::string& record, std::int16_t& result) {
-  platform::ModuleScope scope("FINDFILE");
-  pattern.push_back('\0');  // the system takes a NUL-terminated name
-  {
-    // A fresh record; the old search is given up.
-    record.assign(platform::find_data::kSize, ' ');
-    BorrowedTransferArea area(dos, record);
-    result = static_cast<std::int16_t>(dos.FindFirst(pattern.c_str(), kFindEverything));
-  }
-  pattern.pop_back();
+  return platform::InModule("FINDFILE", [&] {
+    pattern.push_back('\0');  // the system takes a NUL-terminated name
+    {
+      // A fresh record; the old search is given up.
+      record.assign(platform::find_data::kSize, ' ');
+      BorrowedTransferArea area(dos, record);
+      result = static_cast<std::int16_t>(dos.FindFirst(pattern.c_str(), kFindEverything));
+    }
+    pattern.pop_back();
+  });
 }
 
 void FindNext(platform::DosServices& dos, std::string& pattern, std::string& record, std::int16_t& result) {
-  platform::ModuleScope scope("FINDFILE");
-  pattern.push_back('\0');
-  if (record.size() != platform::find_data::kSize) {
-    // No search fits in it, and the system would write past its end.
-    result = platform::dos_error::kNoMoreFiles;
-  } else {
-    BorrowedTransferArea area(dos, record);
-    result = static_cast<std::int16_t>(dos.FindNext());
-  }
-  pattern.pop_back();
+  return platform::InModule("FINDFILE", [&] {
+    pattern.push_back('\0');
+    if (record.size() != platform::find_data::kSize) {
+      // No search fits in it, and the system would write past its end.
+      result = platform::dos_error::kNoMoreFiles;
+    } else {
+      BorrowedTransferArea area(dos, record);
+      result = static_cast<std::int16_t>(dos.FindNext());
+    }
+    pattern.pop_back();
+  });
 }
 
 }  // namespace modules

@@ -181,35 +181,38 @@ class LineEditor {
 }  // namespace
 
 void EditLine(Console& console, std::string& text, std::int16_t& maximum, std::int16_t& exit_key) {
-  platform::ModuleScope scope("IO");
-  LineEditor editor(console, text, maximum);
-  const std::int16_t ended = editor.Run(exit_key);
-  exit_key = ended;
-  if (exit_key != kCancelled) text = editor.Buffer();
-  console.HideCursor();
+  return platform::InModule("IO", [&] {
+    LineEditor editor(console, text, maximum);
+    const std::int16_t ended = editor.Run(exit_key);
+    exit_key = ended;
+    if (exit_key != kCancelled) text = editor.Buffer();
+    console.HideCursor();
+  });
 }
 
 void EditField(Console& console, std::string& text, std::int16_t& maximum, std::int16_t& exit_key,
                float& foreground, float& background) {
-  platform::ModuleScope scope("IO");
-  std::int16_t saved_foreground = 0;
-  std::int16_t saved_background = 0;
-  GetColors(console, saved_foreground, saved_background);
-  console.SetColors(platform::RoundToInteger(foreground), platform::RoundToInteger(background));
-  const int start_column = console.CursorColumn();
-  while (static_cast<int>(text.size()) < maximum) text += ' ';
-  console.Write(text);
-  console.LocateColumn(start_column);
-  EditLine(console, text, maximum, exit_key);
-  console.SetColors(saved_foreground, saved_background);
-  console.LocateColumn(start_column);
-  console.Write(text);
-  console.WriteLine(" ");
+  return platform::InModule("IO", [&] {
+    std::int16_t saved_foreground = 0;
+    std::int16_t saved_background = 0;
+    GetColors(console, saved_foreground, saved_background);
+    console.SetColors(platform::RoundToInteger(foreground), platform::RoundToInteger(background));
+    const int start_column = console.CursorColumn();
+    while (static_cast<int>(text.size()) < maximum) text += ' ';
+    console.Write(text);
+    console.LocateColumn(start_column);
+    EditLine(console, text, maximum, exit_key);
+    console.SetColors(saved_foreground, saved_background);
+    console.LocateColumn(start_column);
+    console.Write(text);
+    console.WriteLine(" ");
+  });
 }
 
 Key GetKey(Console& console) {
-  platform::ModuleScope scope("IO");
-  return NextKey(console);
+  return platform::InModule("IO", [&] {
+    return NextKey(console);
+  });
 }
 
 }  // namespace modules

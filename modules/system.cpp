@@ -14,17 +14,18 @@ namespace modules {
 // ---- Colour query -----------------------------------------------------------
 
 void GetColors(platform::Console& console, std::int16_t& foreground, std::int16_t& background) {
-  platform::ModuleScope scope("SYSTEM");
-  // What the console shows in that cell, as last written.
-  const platform::ScreenModel& screen = console.Screen();
-  int attribute = screen.At(screen.Row(), screen.Column()).attribute;
-  if (attribute >= 128) {
-    foreground = static_cast<std::int16_t>((attribute - 128) % 16 + 16);
-    background = static_cast<std::int16_t>((attribute - 128) / 16);
-  } else {
-    foreground = static_cast<std::int16_t>(attribute % 16);
-    background = static_cast<std::int16_t>(attribute / 16);
-  }
+  return platform::InModule("SYSTEM", [&] {
+    // What the console shows in that cell, as last written.
+    const platform::ScreenModel& screen = console.Screen();
+    int attribute = screen.At(screen.Row(), screen.Column()).attribute;
+    if (attribute >= 128) {
+      foreground = static_cast<std::int16_t>((attribute - 128) % 16 + 16);
+      background = static_cast<std::int16_t>((attribute - 128) / 16);
+    } else {
+      foreground = static_cast<std::int16_t>(attribute % 16);
+      background = static_cast<std::int16_t>(attribute / 16);
+    }
+  });
 }
 
 
@@ -69,35 +70,36 @@ std::string ListingStamp(std::uint16_t file_date, std::uint16_t file_time) {
 void ListDirectory(platform::Console& console, platform::DosServices& dos, std::string& pattern,
                    BoundedArray<std::string>& names, BoundedArray<std::int32_t>& sizes,
                    BoundedArray<std::string>& stamps, std::int16_t& count) {
-  platform::ModuleScope scope("SYSTEM");
-  std::string drive = pattern.substr(0, 1);
-  if (CheckDrive(dos, drive) > 0) {
-    pattern = "DNR";
-    return;
-  }
-  count = 0;
-  const int capacity = std::min({names.Upper(), sizes.Upper(), stamps.Upper()});
-  std::string record;
-  std::int16_t result = 0;
-  FindFirst(dos, pattern, record, result);
-  while (result == 0) {
-    std::string name = FoundName(record);
-    auto block = Bytes(record);
-    bool directory = (block[platform::find_data::kAttributeOffset] & platform::dos_attribute::kDirectory) != 0;
-    if (!name.starts_with(".") && !directory) {
-      ++count;
-      if (count > capacity) {
-        console.Beep();
-        pattern = "Array to small";
-        return;
-      }
-      names(count) = name;
-      sizes(count) = ListedSize(platform::ReadDoubleWord(block, platform::find_data::kSizeOffset));
-      stamps(count) = ListingStamp(platform::ReadWord(block, platform::find_data::kDateOffset),
-                                   platform::ReadWord(block, platform::find_data::kTimeOffset));
+  return platform::InModule("SYSTEM", [&] {
+    std::string drive = pattern.substr(0, 1);
+    if (CheckDrive(dos, drive) > 0) {
+      pattern = "DNR";
+      return;
     }
-    FindNext(dos, pattern, record, result);
-  }
+    count = 0;
+    const int capacity = std::min({names.Upper(), sizes.Upper(), stamps.Upper()});
+    std::string record;
+    std::int16_t result = 0;
+    FindFirst(dos, pattern, record, result);
+    while (result == 0) {
+      std::string name = FoundName(record);
+      auto block = Bytes(record);
+      bool directory = (block[platform::find_data::kAttributeOffset] & platform::dos_attribute::kDirectory) != 0;
+      if (!name.starts_with(".") && !directory) {
+        ++count;
+        if (count > capacity) {
+          console.Beep();
+          pattern = "Array to small";
+          return;
+        }
+        names(count) = name;
+        sizes(count) = ListedSize(platform::ReadDoubleWord(block, platform::find_data::kSizeOffset));
+        stamps(count) = ListingStamp(platform::ReadWord(block, platform::find_data::kDateOffset),
+                                     platform::ReadWord(block, platform::find_data::kTimeOffset));
+      }
+      FindNext(dos, pattern, record, result);
+    }
+  });
 }
 
 // ---- End of directory listing -----------------------------------------------

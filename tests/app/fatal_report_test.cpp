@@ -18,8 +18,12 @@ using platform::FileMode;
 using platform::Sharing;
 
 platform::FatalError ErrorIn(const char* module, const char* message) {
-  platform::ModuleScope scope(module);
-  return platform::FatalError(message);
+  try {
+    platform::InModule(module, [&] { throw platform::FatalError(message); });
+  } catch (const platform::FatalError& error) {
+    return error;
+  }
+  return platform::FatalError("the module let the failure pass");
 }
 
 struct ReportCase {

@@ -192,7 +192,7 @@ TEST(LineEditorFatal, FieldRunningPastTheLastColumnIsFatalInModuleIO) {
     EXPECT_EQ(error.Message(), "Illegal function call");
     EXPECT_EQ(error.Module(), "IO");
   }
-  EXPECT_STREQ(platform::ModuleScope::Current(), platform::kMainModule) << "the scope ends with the call";
+  EXPECT_EQ(platform::FatalError("later").Module(), platform::kMainModule) << "the module ends with the call";
 }
 
 TEST(KeyWait, ReturnsTheUpKeyAsNulAndScanCode) {
