@@ -10,9 +10,7 @@ namespace app {
 namespace {
 
 std::int16_t ReadInt16(std::span<const std::uint8_t, kPlayerRecordLength> bytes, int offset) {
-  const auto low = static_cast<std::uint16_t>(bytes[offset]);
-  const auto high = static_cast<std::uint16_t>(bytes[offset + 1]);
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
+  return StoredInt16(bytes.data() + offset);
 }
 
 void WriteInt16(std::span<std::uint8_t, kPlayerRecordLength> bytes, int offset, std::int16_t value) {

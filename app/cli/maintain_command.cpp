@@ -9,7 +9,7 @@
 #include "app/cli/game_directory.h"
 #include "app/cli/json_text.h"
 #include "app/cli/player_lines.h"
-#include "app/cli/shown_text.h"
+#include "app/cli/report_buffer.h"
 #include "app/daily_maintenance.h"
 
 namespace app::cli {
@@ -25,36 +25,37 @@ constexpr std::size_t kHeldBack = 1024 * 1024;
 // The report's lines of the attempt under way.
 class AttemptReport : public PassObserver {
  public:
-  AttemptReport(const CommandLine& line, CommandContext& context) : line_(line), context_(context) {}
+  AttemptReport(const CommandLine& line, CommandContext& context)
+      : line_(line), context_(context), lines_(context.encoding), held_(kHeldBack, kLongestPlayerLine) {}
 
   void Removed(std::int64_t number, std::span<const std::uint8_t, kPlayerRecordLength> bytes,
                PassOutcome outcome) override {
-    const PlayerRecord record = PlayerRecord::Decode(bytes);
     if (line_.json) {
-      if (players_++ > 0) held_ += ',';
-      held_ += JsonText(RemovedPlayerJson(number, record, outcome));
+      if (players_++ > 0) held_.Append(",");
+      held_.Append(JsonText(RemovedPlayerJson(number, PlayerRecord::Decode(bytes), outcome)));
     } else {
-      AppendRemovedPlayerLine(held_, number, record, outcome, context_.encoding);
+      held_.SetEnd(lines_.PutRemovedPlayerLine(held_.End(), number, bytes, outcome));
     }
-    if (held_.size() >= kHeldBack) Send();
+    if (held_.Full()) Send();
   }
 
   // Whether the lines already sent would be repeated by another attempt.
   bool Sent() const { return sent_; }
   void Send() {
-    context_.out.Write(held_);
-    held_.clear();
+    context_.out.Write(held_.Text());
+    held_.Clear();
     sent_ = true;
   }
   void Forget() {
-    held_.clear();
+    held_.Clear();
     players_ = 0;
   }
 
  private:
   const CommandLine& line_;
   CommandContext& context_;
-  std::string held_;
+  PlayerLines lines_;
+  ReportBuffer held_;
   std::int64_t players_ = 0;
   bool sent_ = false;
 };

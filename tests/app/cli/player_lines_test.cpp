@@ -33,9 +33,11 @@ TEST_P(PlayerLines, ShowTheNamesInTheirColumns) {
   StoreName(record.name_b, GetParam().name_b);
   record.mail_file_no = 12;
   record.idle_days = 3;
-  std::string players, removed;
-  app::cli::AppendPlayerLine(players, 42, record, PassOutcome::kStays, PassOutcome::kRemoved, GlyphEncoding::kUtf8);
-  app::cli::AppendRemovedPlayerLine(removed, 42, record, PassOutcome::kRemoved, GlyphEncoding::kUtf8);
+  const app::PlayerRecordBytes bytes = record.Encode();
+  app::cli::PlayerLines lines(GlyphEncoding::kUtf8);
+  char line[app::cli::kLongestPlayerLine];
+  const std::string players(line, lines.PutPlayerLine(line, 42, bytes, PassOutcome::kStays, PassOutcome::kRemoved));
+  const std::string removed(line, lines.PutRemovedPlayerLine(line, 42, bytes, PassOutcome::kRemoved));
   EXPECT_EQ(players, GetParam().columns + "  no    stays      removed\n");
   EXPECT_EQ(removed, "removed " + GetParam().columns + "\n");
 }
