@@ -1,6 +1,7 @@
 // configtool maintain: the daily pass with the rules of /M (or the menu's),
 // one line per removed or blanked player, then the totals; --dry-run
 // foresees it, --wait lets a game node finish with a file first.
+#include <algorithm>
 #include <chrono>
 
 #include "app/cli/command_failure.h"
@@ -8,6 +9,7 @@
 #include "app/cli/exit_status.h"
 #include "app/cli/game_directory.h"
 #include "app/cli/json_text.h"
+#include "app/cli/player_json.h"
 #include "app/cli/player_lines.h"
 #include "app/cli/report_buffer.h"
 #include "app/daily_maintenance.h"
@@ -26,13 +28,14 @@ constexpr std::size_t kHeldBack = 1024 * 1024;
 class AttemptReport : public PassObserver {
  public:
   AttemptReport(const CommandLine& line, CommandContext& context)
-      : line_(line), context_(context), lines_(context.encoding), held_(kHeldBack, kLongestPlayerLine) {}
+      : line_(line), context_(context), lines_(context.encoding), held_(kHeldBack, std::max(kLongestPlayerLine, kLongestPlayerJson)) {}
 
   void Removed(std::int64_t number, std::span<const std::uint8_t, kPlayerRecordLength> bytes,
                PassOutcome outcome) override {
     if (line_.json) {
-      if (players_++ > 0) held_.Append(",");
-      held_.Append(JsonText(RemovedPlayerJson(number, PlayerRecord::Decode(bytes), outcome)));
+      char* at = held_.End();
+      if (players_++ > 0) *at++ = ',';
+      held_.SetEnd(PutRemovedPlayerJson(at, number, bytes, outcome));
     } else {
       held_.SetEnd(lines_.PutRemovedPlayerLine(held_.End(), number, bytes, outcome));
     }

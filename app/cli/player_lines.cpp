@@ -7,40 +7,14 @@
 #include <span>
 #include <string>
 
+#include "app/cli/name_field.h"
 #include "app/cli/shown_text.h"
-#include "app/node_setup.h"
 
 namespace app::cli {
 namespace {
 
 // Every write below has a length fixed when it is compiled (the compiler
 // makes it a store or two), except in the rare wide or escaped field.
-
-// A name field without its trailing spaces, in place.
-std::string_view Trimmed(std::span<const char> field) {
-  std::size_t length = field.size();
-  while (length > 0 && field[length - 1] == ' ') --length;
-  return {field.data(), length};
-}
-
-// Whether every byte is printable ASCII (0x20 to 0x7E), eight at a time: in
-// each byte with its top bit masked off, adding 0x60 sets the top bit from
-// 0x20 up and adding 0x01 sets it at 0x7F, and no sum carries into the next.
-template <std::size_t kWidth>
-bool AllPrintable(std::span<const char, kWidth> bytes) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101, kTops = kOnes * 0x80, kLows = kOnes * 0x7F;
-  static_assert(kWidth >= 8);
-  std::uint64_t outside = 0;
-  const auto check = [&](std::size_t at) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes.data() + at, 8);
-    const std::uint64_t low = word & kLows;
-    outside |= word | ~(low + kOnes * 0x60) | (low + kOnes);
-  };
-  for (std::size_t at = 0; at + 8 < kWidth; at += 8) check(at);
-  check(kWidth - 8);  // the last eight, overlapping the word before
-  return (outside & kTops) == 0;
-}
 
 constexpr long long PowerOfTen(std::size_t exponent) { return exponent == 0 ? 1 : 10 * PowerOfTen(exponent - 1); }
 
@@ -156,16 +130,20 @@ char* PutNameField(char* at, std::span<const char, kWidth> field, platform::Glyp
 }
 
 // MailFileName's text (m7.dat, m-3.dat) in 11 columns, which the widest
-// (m-32768.dat) fills: the digits and ".dat" stored as words, a minus always
+// (m-32768.dat) fills: the five digits a mail number may have worked out
+// without a branch and stored as a word, then ".dat"; a minus is always
 // stored and overwritten by the first digit where there is none.
 char* PutMailFile(char* at, std::int16_t number) {
   std::memcpy(at, "m-              ", 16);
   const bool negative = number < 0;
-  const Digits digits = DigitsOf(static_cast<std::uint32_t>(negative ? -number : number));
-  const std::uint64_t text = digits.text >> (8 * (8 - digits.length));
+  const auto magnitude = static_cast<std::uint32_t>(negative ? -number : number);
+  const std::uint32_t low = magnitude % 10000;
+  const std::uint64_t five = ('0' + magnitude / 10000) | Pair(low / 100) << 8 | Pair(low % 100) << 24;
+  const int length = 1 + (magnitude >= 10) + (magnitude >= 100) + (magnitude >= 1000) + (magnitude >= 10000);
+  const std::uint64_t text = five >> (8 * (5 - length));
   char* first = at + 1 + negative;
   std::memcpy(first, &text, 8);
-  std::memcpy(first + digits.length, ".dat    ", 8);
+  std::memcpy(first + length, ".dat    ", 8);
   return at + 11;
 }
 
@@ -197,15 +175,6 @@ struct LastWord {
   std::size_t length;
 };
 constexpr LastWord kLastWord[] = {{"stays\n  ", 6}, {"blanked\n", 8}, {"removed\n", 8}};
-
-nlohmann::ordered_json RecordJson(std::int64_t number, const PlayerRecord& record) {
-  return {{"record", number},
-          {"name_a", Utf8OfCp437(std::string(Trimmed(record.name_a)))},
-          {"name_b", Utf8OfCp437(std::string(Trimmed(record.name_b)))},
-          {"mail_file_no", record.mail_file_no},
-          {"mail_file", record.MailFileName()},
-          {"idle_days", record.idle_days}};
-}
 
 }  // namespace
 
@@ -250,22 +219,6 @@ char* PlayerLines::PutRemovedPlayerLine(char* at, std::int64_t number, Record re
   at = PutRecordColumns(at + 8, number, PlayerRecordView(record));
   *at = '\n';
   return at + 1;
-}
-
-nlohmann::ordered_json PlayerJson(std::int64_t number, const PlayerRecord& record, PassOutcome menu,
-                                  PassOutcome unattended) {
-  nlohmann::ordered_json json = RecordJson(number, record);
-  json["keep_slots_flag"] = Utf8OfCp437(std::string(1, record.keep_slots_flag));
-  json["keeps_slots"] = record.KeepsSlots();
-  json["menu_pass"] = OutcomeName(menu);
-  json["unattended_pass"] = OutcomeName(unattended);
-  return json;
-}
-
-nlohmann::ordered_json RemovedPlayerJson(std::int64_t number, const PlayerRecord& record, PassOutcome outcome) {
-  nlohmann::ordered_json json = RecordJson(number, record);
-  json["outcome"] = OutcomeName(outcome);
-  return json;
 }
 
 }  // namespace app::cli

@@ -1,5 +1,5 @@
 #pragma once
-// The lines and JSON objects the reports give a player record: the columns
+// The lines the reports give a player record: the columns
 // of `players` and of `maintain`, in fixed widths (the record's own for the
 // names), so that a long report streams without being measured first. Each
 // line is written in place at `at`, which has kLongestPlayerLine bytes free,
@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "app/pass_outcome.h"
 #include "app/player_record.h"
@@ -49,10 +47,5 @@ class PlayerLines {
   std::int64_t last_number_ = -1;
   std::uint64_t number_column_ = 0;
 };
-
-nlohmann::ordered_json PlayerJson(std::int64_t number, const PlayerRecord& record, PassOutcome menu,
-                                  PassOutcome unattended);
-
-nlohmann::ordered_json RemovedPlayerJson(std::int64_t number, const PlayerRecord& record, PassOutcome outcome);
 
 }  // namespace app::cli

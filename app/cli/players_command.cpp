@@ -1,10 +1,13 @@
 // configtool players: every record of player.dat and what the next menu
 // pass and the next /M pass would do to it, then the totals. Reads only.
+#include <algorithm>
+
 #include "app/cli/command_failure.h"
 #include "app/cli/commands.h"
 #include "app/cli/exit_status.h"
 #include "app/cli/game_directory.h"
 #include "app/cli/json_text.h"
+#include "app/cli/player_json.h"
 #include "app/cli/player_lines.h"
 #include "app/cli/report_buffer.h"
 #include "app/player_file_reader.h"
@@ -44,7 +47,7 @@ int RunPlayers(const CommandLine& line, CommandContext& context) {
     // Whether removed players are blanked or dropped is known before the first line.
     const bool keep_slots = reader.AnyRecordKeepsSlots();
     OutcomeCounts menu_counts, unattended_counts;
-    ReportBuffer text(kReportBlock, kLongestPlayerLine);
+    ReportBuffer text(kReportBlock, std::max(kLongestPlayerLine, kLongestPlayerJson));
     PlayerLines lines(context.encoding);
     if (line.json) {
       text.Append("{\"file\":\"player.dat\",\"exists\":" + std::string(reader.Exists() ? "true" : "false") +
@@ -59,8 +62,9 @@ int RunPlayers(const CommandLine& line, CommandContext& context) {
       menu_counts.Count(menu);
       unattended_counts.Count(unattended);
       if (line.json) {
-        if (number > 1) text.Append(",");
-        text.Append(JsonText(PlayerJson(number, PlayerRecord::Decode(bytes), menu, unattended)));
+        char* at = text.End();
+        if (number > 1) *at++ = ',';
+        text.SetEnd(PutPlayerJson(at, number, bytes, menu, unattended));
       } else {
         text.SetEnd(lines.PutPlayerLine(text.End(), number, bytes, menu, unattended));
       }
