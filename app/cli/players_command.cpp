@@ -44,7 +44,9 @@ int RunPlayers(const CommandLine& line, CommandContext& context) {
   RequireGameDirectory(context);
   Concerning("player.dat", [&] {
     PlayerFileReader reader(context.files);
-    // Whether removed players are blanked or dropped is known before the first line.
+    // Whether removed players are blanked or dropped is known before the
+    // first line; the read lock keeps the game's nodes from changing a record
+    // between this scan and the report, which follows its answer throughout.
     const bool keep_slots = reader.AnyRecordKeepsSlots();
     OutcomeCounts menu_counts, unattended_counts;
     ReportBuffer text(kReportBlock, std::max(kLongestPlayerLine, kLongestPlayerJson));
