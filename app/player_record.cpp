@@ -10,15 +10,11 @@ namespace app {
 namespace {
 
 std::int16_t ReadInt16(std::span<const std::uint8_t, kPlayerRecordLength> bytes, int offset) {
-  const auto low = static_cast<std::uint16_t>(bytes[offset]);
-  const auto high = static_cast<std::uint16_t>(bytes[offset + 1]);
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
+  return StoredInt16(bytes.data() + offset);
 }
 
 void WriteInt16(std::span<std::uint8_t, kPlayerRecordLength> bytes, int offset, std::int16_t value) {
-  const auto bits = static_cast<std::uint16_t>(value);
-  bytes[offset] = static_cast<std::uint8_t>(bits & 0xFF);
-  bytes[offset + 1] = static_cast<std::uint8_t>(bits >> 8);
+  StoreInt16(bytes.data() + offset, value);
 }
 
 }  // namespace
@@ -51,14 +47,6 @@ PlayerRecordBytes PlayerRecord::Encode() const {
 
 std::string PlayerRecord::MailFileName() const { return app::MailFileName(mail_file_no); }
 
-std::int16_t StoredPlayerRecord::IdleDays() const { return ReadInt16(bytes_, PlayerRecord::kIdleDaysOffset); }
-
-std::int16_t StoredPlayerRecord::MailFileNo() const { return ReadInt16(bytes_, PlayerRecord::kMailFileNoOffset); }
-
-void StoredPlayerRecord::AgeOneDay() {
-  const auto aged = static_cast<std::int16_t>(static_cast<std::uint16_t>(IdleDays()) + 1u);
-  WriteInt16(bytes_, PlayerRecord::kIdleDaysOffset, aged);
-}
 
 void StoredPlayerRecord::Blank() {
   auto* text = reinterpret_cast<char*>(bytes_.data());

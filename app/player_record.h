@@ -39,6 +39,39 @@ struct PlayerRecord {
   std::string MailFileName() const;
 };
 
+// A stored little-endian signed 16-bit integer.
+inline std::int16_t StoredInt16(const std::uint8_t* bytes) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
+}
+
+inline void StoreInt16(std::uint8_t* bytes, std::int16_t value) {
+  const auto bits = static_cast<std::uint16_t>(value);
+  bytes[0] = static_cast<std::uint8_t>(bits & 0xFF);
+  bytes[1] = static_cast<std::uint8_t>(bits >> 8);
+}
+
+// The fields the reports read, in place in the stored bytes: a report of a
+// million records copies none of them.
+class PlayerRecordView {
+ public:
+  explicit PlayerRecordView(std::span<const std::uint8_t, kPlayerRecordLength> bytes) : bytes_(bytes.data()) {}
+
+  std::span<const char, PlayerRecord::kNameAWidth> NameA() const {
+    return std::span<const char, PlayerRecord::kNameAWidth>(Text() + PlayerRecord::kNameAOffset, PlayerRecord::kNameAWidth);
+  }
+  std::span<const char, PlayerRecord::kNameBWidth> NameB() const {
+    return std::span<const char, PlayerRecord::kNameBWidth>(Text() + PlayerRecord::kNameBOffset, PlayerRecord::kNameBWidth);
+  }
+  std::int16_t MailFileNo() const { return StoredInt16(bytes_ + PlayerRecord::kMailFileNoOffset); }
+  char KeepSlotsFlag() const { return static_cast<char>(bytes_[PlayerRecord::kKeepSlotsFlagOffset]); }
+  bool KeepsSlots() const { return KeepSlotsFlag() == 'Y'; }
+  std::int16_t IdleDays() const { return StoredInt16(bytes_ + PlayerRecord::kIdleDaysOffset); }
+
+ private:
+  const char* Text() const { return reinterpret_cast<const char*>(bytes_); }
+  const std::uint8_t* bytes_;
+};
+
 // The fields the maintenance pass reads and changes, worked on in place in
 // the stored bytes of its one record buffer: every other byte goes through
 // untouched, and nothing is decoded that the pass does not need.
@@ -47,10 +80,14 @@ class StoredPlayerRecord {
   explicit StoredPlayerRecord(std::span<std::uint8_t, kPlayerRecordLength> bytes) : bytes_(bytes) {}
 
   bool KeepsSlots() const { return bytes_[PlayerRecord::kKeepSlotsFlagOffset] == 'Y'; }
-  std::int16_t IdleDays() const;
-  std::int16_t MailFileNo() const;
+  // Inline: the pass asks them of every record.
+  std::int16_t IdleDays() const { return StoredInt16(bytes_.data() + PlayerRecord::kIdleDaysOffset); }
+  std::int16_t MailFileNo() const { return StoredInt16(bytes_.data() + PlayerRecord::kMailFileNoOffset); }
   // One more idle day; 32767 wraps to -32768 as the stored two bytes do.
-  void AgeOneDay();
+  void AgeOneDay() {
+    StoreInt16(bytes_.data() + PlayerRecord::kIdleDaysOffset,
+               static_cast<std::int16_t>(static_cast<std::uint16_t>(IdleDays()) + 1u));
+  }
   // Both names become "DELETED": the slot stays but the player is gone.
   void Blank();
 

@@ -115,6 +115,11 @@ int main() {
     const Measure cat = Median({"/bin/cat", player});
     std::printf("%-9ld %-20s %10.1f %8s %12ld %6d\n", count, "cat player.dat", cat.seconds * 1000, "1.00",
                 cat.peak_kib, cat.status);
+    // What reading the file twice costs alone: `players` and the dry run
+    // read it once for whether some record keeps slots, then for the report.
+    const Measure twice = Median({"/bin/cat", player, player});
+    std::printf("%-9ld %-20s %10.1f %8.2f %12ld %6d\n", count, "cat it twice", twice.seconds * 1000,
+                twice.seconds / cat.seconds, twice.peak_kib, twice.status);
     const struct {
       const char* label;
       std::vector<std::string> arguments;

@@ -1,6 +1,7 @@
 // configtool maintain: the daily pass with the rules of /M (or the menu's),
 // one line per removed or blanked player, then the totals; --dry-run
 // foresees it, --wait lets a game node finish with a file first.
+#include <algorithm>
 #include <chrono>
 
 #include "app/cli/command_failure.h"
@@ -8,8 +9,9 @@
 #include "app/cli/exit_status.h"
 #include "app/cli/game_directory.h"
 #include "app/cli/json_text.h"
+#include "app/cli/player_json.h"
 #include "app/cli/player_lines.h"
-#include "app/cli/shown_text.h"
+#include "app/cli/report_buffer.h"
 #include "app/daily_maintenance.h"
 
 namespace app::cli {
@@ -25,36 +27,38 @@ constexpr std::size_t kHeldBack = 1024 * 1024;
 // The report's lines of the attempt under way.
 class AttemptReport : public PassObserver {
  public:
-  AttemptReport(const CommandLine& line, CommandContext& context) : line_(line), context_(context) {}
+  AttemptReport(const CommandLine& line, CommandContext& context)
+      : line_(line), context_(context), lines_(context.encoding), held_(kHeldBack, std::max(kLongestPlayerLine, kLongestPlayerJson)) {}
 
   void Removed(std::int64_t number, std::span<const std::uint8_t, kPlayerRecordLength> bytes,
                PassOutcome outcome) override {
-    const PlayerRecord record = PlayerRecord::Decode(bytes);
     if (line_.json) {
-      if (players_++ > 0) held_ += ',';
-      held_ += JsonText(RemovedPlayerJson(number, record, outcome));
+      char* at = held_.End();
+      if (players_++ > 0) *at++ = ',';
+      held_.SetEnd(PutRemovedPlayerJson(at, number, bytes, outcome));
     } else {
-      AppendRemovedPlayerLine(held_, number, record, outcome, context_.encoding);
+      held_.SetEnd(lines_.PutRemovedPlayerLine(held_.End(), number, bytes, outcome));
     }
-    if (held_.size() >= kHeldBack) Send();
+    if (held_.Full()) Send();
   }
 
   // Whether the lines already sent would be repeated by another attempt.
   bool Sent() const { return sent_; }
   void Send() {
-    context_.out.Write(held_);
-    held_.clear();
+    context_.out.Write(held_.Text());
+    held_.Clear();
     sent_ = true;
   }
   void Forget() {
-    held_.clear();
+    held_.Clear();
     players_ = 0;
   }
 
  private:
   const CommandLine& line_;
   CommandContext& context_;
-  std::string held_;
+  PlayerLines lines_;
+  ReportBuffer held_;
   std::int64_t players_ = 0;
   bool sent_ = false;
 };

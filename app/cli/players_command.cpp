@@ -1,13 +1,16 @@
 // configtool players: every record of player.dat and what the next menu
 // pass and the next /M pass would do to it, then the totals. Reads only.
+#include <algorithm>
+
 #include "app/cli/command_failure.h"
 #include "app/cli/commands.h"
 #include "app/cli/exit_status.h"
 #include "app/cli/game_directory.h"
 #include "app/cli/json_text.h"
+#include "app/cli/player_json.h"
 #include "app/cli/player_lines.h"
+#include "app/cli/report_buffer.h"
 #include "app/player_file_reader.h"
-#include "app/cli/shown_text.h"
 #include "app/daily_maintenance.h"
 #include "app/node_setup.h"
 #include "app/pass_outcome.h"
@@ -15,15 +18,23 @@
 namespace app::cli {
 namespace {
 
+// The report goes out in pieces of this size: large enough for few writes,
+// small enough to stay in the processor's cache beside the records read.
+constexpr std::size_t kReportBlock = 128 * 1024;
+
+// Indexed by the outcome: counted without a branch on it.
 struct OutcomeCounts {
-  std::int64_t stays = 0, blanked = 0, removed = 0;
-  void Count(PassOutcome outcome) {
-    (outcome == PassOutcome::kStays ? stays : outcome == PassOutcome::kBlanked ? blanked : removed) += 1;
+  std::int64_t counts[3] = {};
+  void Count(PassOutcome outcome) { ++counts[static_cast<int>(outcome)]; }
+  std::int64_t Of(PassOutcome outcome) const { return counts[static_cast<int>(outcome)]; }
+  nlohmann::ordered_json Json() const {
+    return {{"stays", Of(PassOutcome::kStays)},
+            {"blanked", Of(PassOutcome::kBlanked)},
+            {"removed", Of(PassOutcome::kRemoved)}};
   }
-  nlohmann::ordered_json Json() const { return {{"stays", stays}, {"blanked", blanked}, {"removed", removed}}; }
   std::string Text() const {
-    return std::to_string(stays) + " stay, " + std::to_string(blanked) + " blanked, " + std::to_string(removed) +
-           " removed";
+    return std::to_string(Of(PassOutcome::kStays)) + " stay, " + std::to_string(Of(PassOutcome::kBlanked)) +
+           " blanked, " + std::to_string(Of(PassOutcome::kRemoved)) + " removed";
   }
 };
 
@@ -33,32 +44,35 @@ int RunPlayers(const CommandLine& line, CommandContext& context) {
   RequireGameDirectory(context);
   Concerning("player.dat", [&] {
     PlayerFileReader reader(context.files);
-    // Whether removed players are blanked or dropped is known before the first line.
+    // Whether removed players are blanked or dropped is known before the
+    // first line; the read lock keeps the game's nodes from changing a record
+    // between this scan and the report, which follows its answer throughout.
     const bool keep_slots = reader.AnyRecordKeepsSlots();
     OutcomeCounts menu_counts, unattended_counts;
-    std::string text;
+    ReportBuffer text(kReportBlock, std::max(kLongestPlayerLine, kLongestPlayerJson));
+    PlayerLines lines(context.encoding);
     if (line.json) {
-      context.out.Write("{\"file\":\"player.dat\",\"exists\":" + std::string(reader.Exists() ? "true" : "false") +
-                        ",\"records\":[");
+      text.Append("{\"file\":\"player.dat\",\"exists\":" + std::string(reader.Exists() ? "true" : "false") +
+                  ",\"records\":[");
     } else {
-      text.append(kPlayersHeader);
+      text.Append(kPlayersHeader);
     }
     reader.ForEach([&](std::int64_t number, PlayerFileReader::Record bytes) {
-      const PlayerRecord record = PlayerRecord::Decode(bytes);
-      const std::int16_t aged = AgedIdleDays(record.idle_days);
+      const std::int16_t aged = AgedIdleDays(PlayerRecordView(bytes).IdleDays());
       const PassOutcome menu = OutcomeOf(aged, kInteractivePass.idle_limit, keep_slots);
       const PassOutcome unattended = OutcomeOf(aged, kUnattendedPass.idle_limit, keep_slots);
       menu_counts.Count(menu);
       unattended_counts.Count(unattended);
       if (line.json) {
-        if (number > 1) text += ',';
-        text += JsonText(PlayerJson(number, record, menu, unattended));
+        char* at = text.End();
+        if (number > 1) *at++ = ',';
+        text.SetEnd(PutPlayerJson(at, number, bytes, menu, unattended));
       } else {
-        AppendPlayerLine(text, number, record, menu, unattended, context.encoding);
+        text.SetEnd(lines.PutPlayerLine(text.End(), number, bytes, menu, unattended));
       }
-      if (text.size() >= 64 * 1024) {
-        context.out.Write(text);
-        text.clear();
+      if (text.Full()) {
+        context.out.Write(text.Text());
+        text.Clear();
       }
       return true;
     });
@@ -68,20 +82,21 @@ int RunPlayers(const CommandLine& line, CommandContext& context) {
                                              {"keep_slots", keep_slots},
                                              {"menu_pass", menu_counts.Json()},
                                              {"unattended_pass", unattended_counts.Json()}};
-      text += "],\"totals\":" + JsonText(totals) + "}\n";
-      context.out.Write(text);
+      text.Append("],\"totals\":" + JsonText(totals) + "}\n");
+      context.out.Write(text.Text());
       return;
     }
-    text += "\n";
-    if (!reader.Exists()) text += "There is no player.dat: no records.\n";
-    text += "Records: " + std::to_string(reader.Records()) + "\n";
+    std::string end = "\n";
+    if (!reader.Exists()) end += "There is no player.dat: no records.\n";
+    end += "Records: " + std::to_string(reader.Records()) + "\n";
     if (reader.TrailingBytes() != 0)
-      text += "player.dat ends in " + std::to_string(reader.TrailingBytes()) +
-              " bytes that are no whole record: the next pass drops them.\n";
-    if (keep_slots) text += "A record keeps slots: removed players are blanked to DELETED, not dropped.\n";
-    text += "Next menu pass (" + std::to_string(kInteractivePass.idle_limit) + " days): " + menu_counts.Text() + "\n";
-    text += "Next /M pass (" + std::to_string(kUnattendedPass.idle_limit) + " days): " + unattended_counts.Text() + "\n";
-    context.out.Write(text);
+      end += "player.dat ends in " + std::to_string(reader.TrailingBytes()) +
+             " bytes that are no whole record: the next pass drops them.\n";
+    if (keep_slots) end += "A record keeps slots: removed players are blanked to DELETED, not dropped.\n";
+    end += "Next menu pass (" + std::to_string(kInteractivePass.idle_limit) + " days): " + menu_counts.Text() + "\n";
+    end += "Next /M pass (" + std::to_string(kUnattendedPass.idle_limit) + " days): " + unattended_counts.Text() + "\n";
+    text.Append(end);
+    context.out.Write(text.Text());
   });
   return kExitSuccess;
 }

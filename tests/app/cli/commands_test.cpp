@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <regex>
+
+#include <nlohmann/json.hpp>
 
 #include "tests/app/cli/cli_harness.h"
 
@@ -89,6 +92,59 @@ TEST_F(Commands, PlayersShowsBlankedWhereARecordKeepsSlots) {
   const Result run = game.Configtool({"players"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("Next /M pass (14 days): 2 stay, 1 blanked, 0 removed"), std::string::npos) << run.out;
+}
+
+// More records than one read of player.dat and one piece of the report take,
+// names to escape where one read ends and the next begins, and the one record
+// that keeps slots last: every line reads whole and in turn, and every
+// removed player is blanked from the first line on.
+TEST(ManyRecords, AreReportedWholeAndInTurnWhereTheLastKeepsSlots) {
+  constexpr int kRecords = 2 * 1024 + 5;
+  std::string players;
+  for (int i = 1; i <= kRecords; ++i) {
+    const game_test::Player player{static_cast<std::int16_t>(i), static_cast<std::int16_t>(i % 30),
+                                   i == kRecords ? 'Y' : 'N'};
+    const std::string name_a = i == 1024 ? "\x1b[2J edge " + std::to_string(i) : "Player " + std::to_string(i);
+    players += RecordWithNames(player, name_a, i == 1025 ? "Say \"hi\"" : "Nick");
+  }
+  Game game(std::vector<game_test::Player>{});
+  game.Write("player.dat", players);
+
+  const Result text = game.Configtool({"players"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  const std::vector<std::string> lines = Lines(text.out);
+  ASSERT_GT(lines.size(), static_cast<std::size_t>(kRecords));
+  for (int i = 1; i <= kRecords; ++i) {
+    const std::string& line = lines[static_cast<std::size_t>(i)];
+    ASSERT_EQ(std::stoi(line.substr(0, 7)), i) << line;
+    ASSERT_EQ(line.find("removed"), std::string::npos) << line;
+    ASSERT_TRUE(std::regex_search(line, std::regex(" m" + std::to_string(i) + "\\.dat +" + std::to_string(i % 30) +
+                                                   "  (no |yes) +(stays|blanked) +(stays|blanked)$")))
+        << line;
+  }
+  const std::string shown = "\\x1b[2J edge 1024  ";
+  EXPECT_EQ(lines[1024].substr(9, shown.size()), shown);
+  EXPECT_NE(lines[1025].find("  Say \"hi\"  "), std::string::npos) << lines[1025];
+  EXPECT_NE(text.out.find("A record keeps slots"), std::string::npos);
+
+  const Result json = game.Configtool({"players", "--json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const nlohmann::json records = nlohmann::json::parse(json.out)["records"];
+  ASSERT_EQ(records.size(), static_cast<std::size_t>(kRecords));
+  EXPECT_EQ(records[1023]["name_a"], "\x1b[2J edge 1024");
+  EXPECT_EQ(records[1024]["name_b"], "Say \"hi\"");
+  for (const nlohmann::json& record : records) ASSERT_NE(record["menu_pass"], "removed") << record;
+
+  const Result dry_run = game.Configtool({"maintain", "--dry-run"});
+  ASSERT_EQ(dry_run.status, 0) << dry_run.err;
+  const std::vector<std::string> removed = Lines(dry_run.out);
+  long idle_for_too_long = 0;  // 13 days idle and more: the /M pass's one more makes 14
+  for (int i = 1; i <= kRecords; ++i) idle_for_too_long += i % 30 >= 13;
+  const long blanked = std::count_if(removed.begin(), removed.end(),
+                                     [](const std::string& line) { return line.rfind("blanked ", 0) == 0; });
+  EXPECT_EQ(blanked, idle_for_too_long);
+  EXPECT_NE(dry_run.out.find("Blanked: " + std::to_string(blanked) + ", removed: 0\n"), std::string::npos)
+      << dry_run.out.substr(dry_run.out.size() - 300);
 }
 
 TEST_F(Commands, MaintainRunsThePassOfSlashMAndReportsIt) {

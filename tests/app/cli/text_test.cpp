@@ -3,11 +3,13 @@
 // paths are taken, and what the command line is read as.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "app/cli/command_line_options.h"
 #include "app/cli/host_path.h"
 #include "app/cli/numbered_names.h"
+#include "app/cli/report_buffer.h"
 #include "app/cli/shown_text.h"
 #include "platform/files/file_services.h"
 
@@ -147,6 +149,24 @@ TEST(CommandLines, KeepTheOptionsGiven) {
   EXPECT_EQ(line.node.sysop_last, "Lee");
   EXPECT_FALSE(line.node.drop_file.has_value());
   EXPECT_TRUE(line.json);
+}
+
+// A report's block: full at its size, with room behind for one more piece;
+// a text larger than the room makes it grow, keeping what it holds.
+TEST(ReportBuffer, KeepsRoomForAPieceAndGrowsForALargerText) {
+  ReportBuffer buffer(8, 4);
+  buffer.Append("12345");
+  EXPECT_FALSE(buffer.Full());
+  std::memcpy(buffer.End(), "6789", 4);
+  buffer.SetEnd(buffer.End() + 4);
+  EXPECT_TRUE(buffer.Full());
+  const std::string large(100, 'x');
+  buffer.Append(large);
+  EXPECT_EQ(buffer.Text(), "123456789" + large);
+  buffer.Clear();
+  EXPECT_TRUE(buffer.Empty());
+  buffer.Append("ab");
+  EXPECT_EQ(buffer.Text(), "ab");
 }
 
 }  // namespace
