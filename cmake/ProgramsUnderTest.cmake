@@ -22,3 +22,14 @@ function(configtool_program_under_test out_var target)
   endif()
   set(${out_var} "${launcher}" PARENT_SCOPE)
 endfunction()
+
+# The emulator alone, for a program from elsewhere (such as the one a package
+# installs): build/<preset>/emulator PROGRAM ARGUMENTS...
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  set(_emulator_command "")
+  foreach(_word IN LISTS CMAKE_CROSSCOMPILING_EMULATOR)
+    string(APPEND _emulator_command " '${_word}'")
+  endforeach()
+  file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/emulator" CONTENT "#!/bin/sh\nexec${_emulator_command} \"$@\"\n"
+       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endif()
