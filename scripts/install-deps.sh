@@ -6,6 +6,7 @@
 #   build    build ConfigTool (the default preset configures the tests too)
 #   test     build and pass the tests, make and check the packages
 #   arm64    the aarch64 cross build and its tests under qemu
+#   armhf    the 32-bit ARM cross build and its tests under qemu
 #   windows  the Windows build and its tests under wine
 set -euo pipefail
 
@@ -14,12 +15,13 @@ packages_for() {
     build)   echo cmake ninja-build g++ libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev ;;
     test)    packages_for build; echo libbenchmark-dev tmux man-db dpkg-dev ;;
     arm64)   echo g++-aarch64-linux-gnu qemu-user googletest ;;
+    armhf)   echo g++-arm-linux-gnueabihf qemu-user googletest ;;
     windows) echo g++-mingw-w64-x86-64-posix wine64 ;;
-    *) echo "install-deps.sh: unknown need: $1 (build, test, arm64 or windows)" >&2; return 2 ;;
+    *) echo "install-deps.sh: unknown need: $1 (build, test, arm64, armhf or windows)" >&2; return 2 ;;
   esac
 }
 
-[ $# -gt 0 ] || { echo "usage: scripts/install-deps.sh build|test|arm64|windows..." >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: scripts/install-deps.sh build|test|arm64|armhf|windows..." >&2; exit 2; }
 wanted=()
 for need in "$@"; do
   list=$(packages_for "$need")
