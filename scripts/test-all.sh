@@ -22,6 +22,7 @@ timings=()
 step() {
   local name=$1 start=$SECONDS
   shift
+  current=$name
   echo "== $name"
   "$@"
   timings+=("$(printf '%-9s %5d s' "$name" $((SECONDS - start)))")
@@ -37,6 +38,12 @@ packages() {
 }
 
 start=$SECONDS
+report() {
+  local status=$?
+  echo "== times ($jobs jobs)$([ $status -eq 0 ] || echo ", failed in step ${current:-?}")"
+  printf '%s\n' "${timings[@]}" "$(printf '%-9s %5d s' total $((SECONDS - start)))"
+}
+trap report EXIT
 step ci preset ci
 step asan preset asan
 step arm64 preset arm64
@@ -46,5 +53,3 @@ if $windows; then
   step zip bash -c 'cd build/windows && cpack'
 fi
 
-echo "== times ($jobs jobs)"
-printf '%s\n' "${timings[@]}" "$(printf '%-9s %5d s' total $((SECONDS - start)))"
