@@ -76,7 +76,7 @@ TEST(CrashDuringPass, PlayerFileIsAlwaysOldOrNew) {
     game_test::WriteFile(dir / "player.dat", old_players);
     const pid_t pid = StartPass();
     std::this_thread::sleep_for(
-        std::chrono::microseconds(std::uniform_int_distribution<long>(0, shortest_pass.count())(random)));
+        std::chrono::microseconds(std::uniform_int_distribution<std::chrono::microseconds::rep>(0, shortest_pass.count())(random)));
     kill(pid, SIGKILL);
     const int status = WaitFor(pid);
     if (WIFSIGNALED(status)) ++killed_before_the_end;

@@ -19,7 +19,7 @@ class OnAPty : public ::testing::Test {
   void Start(std::optional<int> ignored_signal = std::nullopt) {
     process.emplace(std::vector<std::string>{CONFIGTOOL_BINARY}, directory.Path(), 80, 25, ignored_signal);
     before = process->InitialModes();
-    const std::string first = process->ReadUntilQuiet(100ms);
+    const std::string first = process->ReadPastQuiet("Brimox Configuration", 100ms);
     ASSERT_NE(first.find("Brimox Configuration"), std::string::npos);
     termios raw{};
     ASSERT_EQ(tcgetattr(process->Master(), &raw), 0);

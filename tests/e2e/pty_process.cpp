@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <thread>
 
@@ -54,11 +55,20 @@ void PtyProcess::Write(std::string_view bytes) {
 }
 
 std::string PtyProcess::ReadUntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit) {
+  return ReadPastQuiet("", quiet, limit);
+}
+
+std::string PtyProcess::ReadPastQuiet(std::string_view text, std::chrono::milliseconds quiet,
+                                      std::chrono::milliseconds limit) {
   std::string out;
   const auto give_up = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < give_up) {
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(give_up - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    const bool seen = out.find(text) != std::string::npos;
     pollfd fd{master_, POLLIN, 0};
-    if (poll(&fd, 1, static_cast<int>(quiet.count())) <= 0) break;
+    if (poll(&fd, 1, static_cast<int>((seen ? std::min(quiet, left) : left).count())) <= 0) break;
     char buffer[4096];
     ssize_t n = read(master_, buffer, sizeof buffer);
     if (n <= 0) break;  // the program is gone (EIO)

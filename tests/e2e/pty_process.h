@@ -38,6 +38,10 @@ class PtyProcess {
   // What the program writes until it has been quiet for `quiet`, or until
   // `limit` has passed.
   std::string ReadUntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit = std::chrono::seconds(5));
+  // The same, the quiet counted only once `text` has come: a program that is
+  // slow to start (loaded machine, an emulator) is not taken for a silent one.
+  std::string ReadPastQuiet(std::string_view text, std::chrono::milliseconds quiet,
+                            std::chrono::milliseconds limit = std::chrono::seconds(5));
   // Closes the master side: the terminal hangs up.
   void HangUp();
   // Waits for the program's end; nothing after `timeout`.

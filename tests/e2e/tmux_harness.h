@@ -3,7 +3,8 @@
 // tmux server (its own socket, so tests run side by side), keys sent as a
 // user types them, and the screen read back cell by cell with its colours.
 // Link the CMake target tmux_harness; pass the binary's path from CMake
-// ($<TARGET_FILE:configtool>), as tests/e2e/CMakeLists.txt does.
+// (configtool_program_under_test: in a cross build the emulator's launcher),
+// as configtool_add_tests does.
 //
 //   e2e::TmuxTerminal terminal(e2e::TemporaryDirectory("menu").Path());
 //   terminal.Type("configtool");  terminal.Press({"Enter"});

@@ -81,6 +81,8 @@ bool RefuseOpenat2() {
   constexpr unsigned kArch = AUDIT_ARCH_X86_64;
 #elif defined(__aarch64__)
   constexpr unsigned kArch = AUDIT_ARCH_AARCH64;
+#elif defined(__arm__)
+  constexpr unsigned kArch = AUDIT_ARCH_ARM;
 #else
   return false;
 #endif

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a need lacks (as root, or through sudo), saying
+# which ones first; installs nothing when all are there.
+#   scripts/install-deps.sh NEED...
+# Needs:
+#   build    build ConfigTool (the default preset configures the tests too)
+#   test     build and pass the tests, make and check the packages
+#   arm64    the aarch64 cross build and its tests under qemu
+#   armhf    the 32-bit ARM cross build and its tests under qemu
+#   windows  the Windows build and its tests under wine
+set -euo pipefail
+
+packages_for() {
+  case "$1" in
+    build)   echo cmake ninja-build g++ libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev ;;
+    test)    packages_for build; echo libbenchmark-dev tmux man-db dpkg-dev ;;
+    arm64)   echo g++-aarch64-linux-gnu qemu-user googletest ;;
+    armhf)   echo g++-arm-linux-gnueabihf qemu-user googletest ;;
+    windows) echo g++-mingw-w64-x86-64-posix wine64 ;;
+    *) echo "install-deps.sh: unknown need: $1 (build, test, arm64, armhf or windows)" >&2; return 2 ;;
+  esac
+}
+
+[ $# -gt 0 ] || { echo "usage: scripts/install-deps.sh build|test|arm64|armhf|windows..." >&2; exit 2; }
+wanted=()
+for need in "$@"; do
+  list=$(packages_for "$need")
+  wanted+=($list)
+done
+
+missing=()
+for package in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+# One name once, in the order asked for.
+readarray -t missing < <(printf '%s\n' "${missing[@]}" | awk '!seen[$0]++')
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=()
+elif command -v sudo > /dev/null; then
+  as_root=(sudo)
+else
+  echo "install-deps.sh: these Debian packages are missing and neither root nor sudo can install them:" >&2
+  echo "  ${missing[*]}" >&2
+  exit 1
+fi
+echo "Installing the Debian packages ${missing[*]} (for: $*)${as_root:+ through sudo}" >&2
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" > /dev/null
