@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/platform/host/posix/posix_files_fixture.h"
+#include "tests/support/failing_operations.h"
 #include "tests/support/record_scenarios.h"
 
 namespace posix_test {
@@ -19,7 +20,7 @@ using platform::Sharing;
 using platform::SystemCall;
 
 // An operation that meets the planned failure, with what it needs laid out first.
-enum class Operation { kOpenInput, kCreateOutput, kPutRecord, kCloseOutput, kRename, kKill, kReadLine };
+using failing_operations::Operation;
 
 struct SeamCase {
   const char* label;
@@ -35,44 +36,7 @@ void PrintTo(const SeamCase& c, std::ostream* os) { *os << c.label; }
 class FaultSeam : public PosixFilesFixture, public ::testing::WithParamInterface<SeamCase> {
  protected:
   void Run(const SeamCase& c) {
-    dir.Write("old.dat", "line\r\n");
-    switch (c.operation) {
-      case Operation::kOpenInput:
-        calls.FailCall(1, c.error_number, c.call);
-        files.Open("old.dat", 1, FileMode::kInput, Sharing::kOrdinary);
-        break;
-      case Operation::kCreateOutput:
-        calls.FailCall(1, c.error_number, c.call);
-        files.Open("new.dat", 1, FileMode::kOutput, Sharing::kOrdinary);
-        break;
-      case Operation::kPutRecord: {
-        files.Open("player.dat", 1, FileMode::kRecord, Sharing::kExclusive, 4);
-        const std::uint8_t record[4] = {1, 2, 3, 4};
-        calls.FailCall(1, c.error_number, c.call);
-        files.PutRecord(1, 1, record);
-        files.Close(1);  // records of an exclusive file are written by the close at the latest
-        break;
-      }
-      case Operation::kCloseOutput:
-        files.Open("new.dat", 1, FileMode::kOutput, Sharing::kOrdinary);
-        files.WriteLine(1, "text");
-        calls.FailCall(1, c.error_number, c.call);
-        files.Close(1);
-        break;
-      case Operation::kRename:
-        calls.FailCall(1, c.error_number, c.call);
-        files.Rename("old.dat", "new.dat");
-        break;
-      case Operation::kKill:
-        calls.FailCall(1, c.error_number, c.call);
-        files.Kill("old.dat");
-        break;
-      case Operation::kReadLine:
-        files.Open("old.dat", 1, FileMode::kInput, Sharing::kOrdinary);
-        calls.FailCall(1, c.error_number, c.call);
-        EXPECT_EQ(files.ReadLine(1), "line");
-        break;
-    }
+    failing_operations::Run(c.operation, dir, files, [&] { calls.FailCall(1, c.error_number, c.call); });
   }
 };
 
