@@ -39,6 +39,13 @@ std::optional<WindowsHost::Opened> WindowsHost::Find(host::Handle handle) const 
   return found->second;
 }
 
+HANDLE WindowsHost::FileOf(host::Handle handle) const {
+  std::lock_guard lock(mutex_);
+  const auto found = opened_.find(handle.value);
+  if (found == opened_.end() || found->second.directory) return nullptr;
+  return found->second.handle;
+}
+
 host::Outcome WindowsHost::PathIn(host::Handle directory, const std::string& name, std::wstring& path) const {
   const std::optional<Opened> opened = Find(directory);
   if (!opened || !opened->directory) return NotHeld();

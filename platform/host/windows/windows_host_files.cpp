@@ -72,22 +72,22 @@ host::Outcome WindowsHost::Open(host::Handle directory, const std::string& name,
 }
 
 host::Outcome WindowsHost::FileStatus(host::Handle file, host::EntryStatus& status) {
-  const std::optional<Opened> opened = Find(file);
-  if (!opened) return NotOpen();
-  return StatusOfHandle(opened->handle, status);
+  HANDLE opened = FileOf(file);
+  if (opened == nullptr) return NotOpen();
+  return StatusOfHandle(opened, status);
 }
 
 host::Outcome WindowsHost::ReadAt(host::Handle file, std::int64_t offset, std::span<std::uint8_t> buffer,
                                   std::size_t& got) {
   got = 0;
-  const std::optional<Opened> opened = Find(file);
-  if (!opened || opened->directory) return NotOpen();
+  HANDLE opened = FileOf(file);
+  if (opened == nullptr) return NotOpen();
   if (offset < 0) return host::FailedWith(host::Fault::kOther, ERROR_NEGATIVE_SEEK);
   while (got < buffer.size()) {
     const DWORD asked = static_cast<DWORD>(std::min(buffer.size() - got, kMostPerCall));
     OVERLAPPED at = At(offset + static_cast<std::int64_t>(got));
     DWORD moved = 0;
-    if (!::ReadFile(opened->handle, buffer.data() + got, asked, &moved, &at)) {
+    if (!::ReadFile(opened, buffer.data() + got, asked, &moved, &at)) {
       if (::GetLastError() == ERROR_HANDLE_EOF) break;
       return LastErrorOutcome();
     }
@@ -98,15 +98,15 @@ host::Outcome WindowsHost::ReadAt(host::Handle file, std::int64_t offset, std::s
 }
 
 host::Outcome WindowsHost::WriteAt(host::Handle file, std::int64_t offset, std::span<const std::uint8_t> bytes) {
-  const std::optional<Opened> opened = Find(file);
-  if (!opened || opened->directory) return NotOpen();
+  HANDLE opened = FileOf(file);
+  if (opened == nullptr) return NotOpen();
   if (offset < 0) return host::FailedWith(host::Fault::kOther, ERROR_NEGATIVE_SEEK);
   std::size_t done = 0;
   while (done < bytes.size()) {
     const DWORD asked = static_cast<DWORD>(std::min(bytes.size() - done, kMostPerCall));
     OVERLAPPED at = At(offset + static_cast<std::int64_t>(done));
     DWORD moved = 0;
-    if (!::WriteFile(opened->handle, bytes.data() + done, asked, &moved, &at)) return LastErrorOutcome();
+    if (!::WriteFile(opened, bytes.data() + done, asked, &moved, &at)) return LastErrorOutcome();
     // A disk file takes what it is given or fails; nothing taken is a device that does neither.
     if (moved == 0) return host::FailedWith(host::Fault::kDeviceError, ERROR_WRITE_FAULT);
     done += moved;
@@ -115,9 +115,9 @@ host::Outcome WindowsHost::WriteAt(host::Handle file, std::int64_t offset, std::
 }
 
 host::Outcome WindowsHost::Flush(host::Handle file) {
-  const std::optional<Opened> opened = Find(file);
-  if (!opened) return NotOpen();
-  if (!::FlushFileBuffers(opened->handle)) return LastErrorOutcome();
+  HANDLE opened = FileOf(file);
+  if (opened == nullptr) return NotOpen();
+  if (!::FlushFileBuffers(opened)) return LastErrorOutcome();
   return host::Succeeded();
 }
 
@@ -126,11 +126,11 @@ host::Outcome WindowsHost::Flush(host::Handle file) {
 void WindowsHost::StartWriteback(host::Handle, std::int64_t, std::int64_t) {}
 
 host::Outcome WindowsHost::Truncate(host::Handle file, std::int64_t length) {
-  const std::optional<Opened> opened = Find(file);
-  if (!opened || opened->directory) return NotOpen();
+  HANDLE opened = FileOf(file);
+  if (opened == nullptr) return NotOpen();
   FILE_END_OF_FILE_INFO end{};
   end.EndOfFile.QuadPart = length;
-  if (!::SetFileInformationByHandle(opened->handle, FileEndOfFileInfo, &end, sizeof end)) return LastErrorOutcome();
+  if (!::SetFileInformationByHandle(opened, FileEndOfFileInfo, &end, sizeof end)) return LastErrorOutcome();
   return host::Succeeded();
 }
 

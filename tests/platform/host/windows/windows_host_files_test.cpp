@@ -164,6 +164,10 @@ TEST_F(FilesTest, ReadAndWriteAtOffsets) {
   host_.StartWriteback(file, 0, 4);
   host_.Close(file);
   EXPECT_EQ(Contents("player.dat"), "abXY");
+  // A closed handle, or none at all, is no file.
+  EXPECT_TRUE(host_.WriteAt(file, 0, Bytes("z")).Failed());
+  EXPECT_TRUE(host_.WriteAt(directory_, 0, Bytes("z")).Failed());
+  host_.Close(Handle{});
 }
 
 TEST_F(FilesTest, LargeTransfersComeWhole) {
