@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "windows_host_fixture.h"
 
 namespace windows_host_test {
@@ -129,6 +132,46 @@ TEST_F(FilesTest, NamesNoDirectoryCanHoldAreMissing) {
     EXPECT_EQ(host_.StatusAt(directory_, name, status).fault, Fault::kMissing) << name;
   }
   EXPECT_EQ(Contents("player.dat"), "records");
+}
+
+TEST_F(FilesTest, DeviceNamesAreFilesLikeAnyOther) {
+  // A name the game's account chose: never the console, a port or NUL.
+  for (const char* name : {"CON", "nul", "COM1.dat", "trailing."}) {
+    Handle file;
+    ASSERT_FALSE(OpenFile(name, Access::kReadWrite, Creation::kNew, LockKind::kExclusive, file).Failed()) << name;
+    ASSERT_FALSE(host_.WriteAt(file, 0, Bytes(name)).Failed());
+    EntryStatus status;
+    ASSERT_FALSE(host_.FileStatus(file, status).Failed());
+    EXPECT_EQ(status.kind, EntryKind::kFile) << name;
+    EXPECT_EQ(status.size, static_cast<std::int64_t>(std::strlen(name)));
+    host_.Close(file);
+  }
+  std::vector<std::string> names;
+  ASSERT_FALSE(host_.ListNames(directory_, names).Failed());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"COM1.dat", "CON", "nul", "trailing."}));
+}
+
+TEST_F(FilesTest, PathsLongerThanWindowsOldLimit) {
+  std::string relative;
+  std::wstring path = path_;
+  for (int depth = 0; depth < 6; ++depth) {
+    const std::string name(60, static_cast<char>('a' + depth));
+    relative += "/" + name;
+    path += L"\\" + *platform::windows::WideFromUtf8(name);
+    ASSERT_TRUE(::CreateDirectoryW(path.c_str(), nullptr)) << ::GetLastError();
+  }
+  ASSERT_GT(path.size(), static_cast<std::size_t>(MAX_PATH));
+  Handle deep, file;
+  std::string refused;
+  ASSERT_FALSE(host_.HoldDirectory(host_path_ + relative, deep, refused).Failed());
+  EntryStatus status;
+  ASSERT_FALSE(host_.Open(deep, "player.dat", Access::kReadWrite, Creation::kNew, LockKind::kExclusive, file, status)
+                   .Failed());
+  ASSERT_FALSE(host_.WriteAt(file, 0, Bytes("deep")).Failed());
+  host_.Close(file);
+  ASSERT_FALSE(host_.Delete(deep, "player.dat").Failed());
+  host_.Close(deep);
 }
 
 TEST_F(FilesTest, ADirectoryDoesNotOpenAsAFile) {
