@@ -3,7 +3,6 @@
 // with its message and status 1. The maintenance changes nothing at all; the
 // reset refuses them before its first step.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <functional>
 
@@ -26,7 +25,7 @@ enum class Action { kMenuMaintenance, kUnattendedMaintenance, kReset };
 const std::vector<game_test::Player> kPlayers = {{1, 0}, {2, 6}, {3, 2}};
 const std::string kNewUnattended = game_test::Bytes({{1, 1}, {2, 7}, {3, 3}});
 
-void MakeReadOnly(const fs::path& path) { ::chmod(path.c_str(), 0444); }
+using test_support::MakeReadOnly;
 
 struct FailureCase {
   const char* name;

@@ -1,14 +1,13 @@
 #include "modules/chkdisk.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
 #include "modules/curdrive.h"
 #include "platform/files/dos_errors.h"
 #include "tests/modules/dos_fixture.h"
+#include "tests/support/node_holding.h"
 
 namespace {
 
@@ -71,15 +70,9 @@ TEST_F(DosDrives, CurrentDriveIsTestedWhenTheTextNamesNone) {
 TEST_F(DosDrives, ProbeHeldExclusivelyElsewhereIsAFailureAboveTwo) {
   MakeFile("eztest.tst");
   // A game node holding the probe with exclusive sharing.
-  int fd = open(Host("eztest.tst").c_str(), O_RDWR);
-  ASSERT_GE(fd, 0);
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  ASSERT_EQ(fcntl(fd, F_OFD_SETLK, &lock), 0);
+  const test_support::NodeHolding node(root_, "eztest.tst", platform::FileMode::kRecord, platform::Sharing::kExclusive);
   std::string drive = "C";
   EXPECT_GT(modules::CheckDrive(Dos(), drive), 2);
-  close(fd);
 }
 
 TEST_F(DosDrives, NoFreeFileNumberIsTooManyFiles) {
