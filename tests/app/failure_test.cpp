@@ -11,6 +11,7 @@
 #include "platform/files/file_services.h"
 #include "platform/testing/virtual_console_device.h"
 #include "tests/app/game_directory.h"
+#include "tests/support/system_traits.h"
 
 namespace {
 
@@ -165,6 +166,7 @@ class Failures : public ::testing::TestWithParam<FailureCase> {
 
 TEST_P(Failures, EndWithTheMessageAndStatusOne) {
   const FailureCase& c = GetParam();
+  if (c.message == nullptr) SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   dir.WritePlayers(kPlayers);
   for (const auto& p : kPlayers) dir.WriteMail(p.mail_file_no);
   game_test::WriteFile(dir / "DATA" / "umn.dat", " 42 \r\n");

@@ -23,6 +23,7 @@
 #include "tests/support/screen_text.h"
 #include "tests/support/snapshot_console_device.h"
 #include "tests/support/temporary_directory.h"
+#include "tests/support/system_traits.h"
 
 namespace {
 
@@ -272,6 +273,7 @@ TEST_F(NodeSetupDialog, AnswerOfSixtyCharactersAndNoMore) {
 }
 
 TEST_F(NodeSetupDialog, ReplacesAnExistingFileWhole) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   directory.Write("node3.cfg", "C:\\OLD\\A-MUCH-LONGER-PATH\\DORINFO1.DEF\r\nOld BBS\r\nOld\r\nSysop\r\nextra\r\n");
   TypeText("3");
   TypeAnswers(kAnswers);
@@ -281,6 +283,7 @@ TEST_F(NodeSetupDialog, ReplacesAnExistingFileWhole) {
 }
 
 TEST_F(NodeSetupDialog, ExistingFileOfOtherCaseIsTheOneReplaced) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   directory.Write("NODE3.CFG", "old\r\n");
   TypeText("3");
   TypeAnswers(kAnswers);

@@ -8,6 +8,7 @@
 #include "platform/files/dos_errors.h"
 #include "tests/modules/dos_fixture.h"
 #include "tests/support/node_holding.h"
+#include "tests/support/system_traits.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CurrentDrive,
                                            CurrentDriveCase{'d', "D:\\"}, CurrentDriveCase{'Z', "Z:\\"}));
 
 TEST(CurrentDriveByDefault, IsC) {
+  SKIP_WHERE_THE_SYSTEM_HAS_DRIVE_LETTERS();
   platform::FileServices files;
   platform::DosServices dos(files);
   EXPECT_EQ(modules::CurrentDrive(dos), "C:\\");

@@ -10,6 +10,7 @@
 
 #include "tests/support/files_fixture.h"
 #include "tests/support/node_holding.h"
+#include "tests/support/system_traits.h"
 
 namespace files_test {
 namespace {
@@ -44,6 +45,9 @@ class Deletable : public FilesFixture, public ::testing::WithParamInterface<Dele
 // CheckDeletable tells what DeleteIfPresent will meet, and changes nothing.
 TEST_P(Deletable, CheckThenDeleteAgree) {
   const DeletableCase& c = GetParam();
+  if (c.spelling == Spelling::kExact && std::string_view(c.name).starts_with("OtherCase")) {
+    SKIP_UNLESS_NAMES_ARE_CASE_SENSITIVE();
+  }
   c.lay_out(dir);
   const auto before = dir.Names();
   bool present = false;
