@@ -2,48 +2,24 @@
 // they are, also to a console, which shows them in its output code page).
 #include <windows.h>
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "platform/core/gathered_output.h"
 #include "platform/host/standard_streams.h"
 
 namespace platform {
 namespace {
 
-class HandleOutput : public TextOutput {
+class HandleOutput : public GatheredOutput {
  public:
   explicit HandleOutput(DWORD stream) : stream_(stream) {}
-  ~HandleOutput() override {
-    try {
-      Flush();
-    } catch (...) {
-      // Ending anyway; whoever reads the output sees it cut short.
-    }
-  }
+  ~HandleOutput() override { FlushAtEnd(); }
   HandleOutput(const HandleOutput&) = delete;
   HandleOutput& operator=(const HandleOutput&) = delete;
 
-  void Write(std::string_view text) override {
-    if (pending_.size() + text.size() < kGathered) {
-      pending_.append(text);
-      return;
-    }
-    Flush();
-    if (text.size() >= kGathered) WriteCompletely(text);
-    else pending_.append(text);
-  }
-
-  void Flush() override {
-    const std::string pending = std::move(pending_);
-    pending_.clear();
-    WriteCompletely(pending);
-  }
-
  private:
-  static constexpr std::size_t kGathered = 64 * 1024;
-
-  void WriteCompletely(std::string_view text) {
+  void WriteCompletely(std::string_view text) override {
     // Looked up at each write: the handle the process has now.
     const HANDLE handle = GetStdHandle(stream_);
     // A stream the caller left closed takes the text as the null device would.
@@ -59,7 +35,6 @@ class HandleOutput : public TextOutput {
   }
 
   DWORD stream_;
-  std::string pending_;
 };
 
 }  // namespace
