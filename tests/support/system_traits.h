@@ -44,6 +44,18 @@ inline bool OpenFilesAreReplaced() {
   return replaced;
 }
 
+// Whether a file keeps the permission bits it is given (POSIX; Windows has
+// only the read-only attribute).
+inline bool FilesHavePermissionBits() {
+  static const bool kept = [] {
+    namespace fs = std::filesystem;
+    const TemporaryDirectory dir("mode-probe");
+    dir.Write("probe", "", 0640);
+    return (fs::status(dir / "probe").permissions() & fs::perms::all) == static_cast<fs::perms>(0640);
+  }();
+  return kept;
+}
+
 // Whether the system has drive letters of its own (Windows), not drive C
 // standing for the root.
 inline bool HasDriveLetters() { return !platform::host::RealHost().DriveRoots().empty(); }
@@ -60,6 +72,11 @@ inline bool HasDriveLetters() { return !platform::host::RealHost().DriveRoots().
   do {                                                                                           \
     if (!test_support::OpenFilesAreReplaced())                                                   \
       GTEST_SKIP() << "this system cannot replace a file that is held open";                     \
+  } while (false)
+#define SKIP_UNLESS_FILES_HAVE_PERMISSION_BITS()                                                    \
+  do {                                                                                           \
+    if (!test_support::FilesHavePermissionBits())                                                \
+      GTEST_SKIP() << "files on this system have no permission bits";                            \
   } while (false)
 #define SKIP_WHERE_THE_SYSTEM_HAS_DRIVE_LETTERS()                                                   \
   do {                                                                                           \
