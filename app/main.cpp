@@ -21,11 +21,10 @@
 #include "platform/core/fatal_error.h"
 #include "platform/core/wall_clock.h"
 #include "platform/files/file_services.h"
-#include "platform/host/posix/standard_streams.h"
+#include "platform/host/standard_streams.h"
 #include "platform/terminal/plain_lines_device.h"
 #include "platform/terminal/screen_device.h"
 #include "platform/terminal/system_terminal.h"
-#include "platform/host/posix/descriptor_output.h"
 
 namespace {
 
@@ -70,9 +69,9 @@ int RunCommand(CommandLine line, platform::FileServices& files, const std::strin
   // The folders named on the command line, from where the command was started.
   if (!line.backup_directory.empty()) line.backup_directory = app::cli::HostPathFrom(start_directory, line.backup_directory);
   if (line.backup_first) line.backup_first = app::cli::HostPathFrom(start_directory, *line.backup_first);
-  platform::DescriptorOutput out(1);  // standard output
-  platform::DescriptorOutput err(2);  // standard error
-  app::cli::CommandContext context{files, out, err, platform::LocaleGlyphEncoding(), platform::RealWallClock()};
+  const std::unique_ptr<platform::TextOutput> out = platform::StandardStreamOutput(platform::StandardStream::kOutput);
+  const std::unique_ptr<platform::TextOutput> err = platform::StandardStreamOutput(platform::StandardStream::kError);
+  app::cli::CommandContext context{files, *out, *err, platform::LocaleGlyphEncoding(), platform::RealWallClock()};
   return app::cli::RunCommand(line, context);
 }
 

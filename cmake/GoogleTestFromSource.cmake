@@ -1,8 +1,11 @@
 # A cross build finds no GoogleTest for its target (Debian's libgtest-dev is
 # the host's): it builds GoogleTest from the sources Debian's googletest
 # package installs, with the same targets as find_package(GTest) gives.
-find_package(GTest QUIET)
-if(NOT GTest_FOUND)
+# A native build takes the installed one; a cross build never looks for one,
+# so that the host's own cannot be taken for the target's.
+if(NOT CMAKE_CROSSCOMPILING)
+  find_package(GTest REQUIRED)
+else()
   set(CONFIGTOOL_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources (Debian package googletest)")
   if(NOT EXISTS "${CONFIGTOOL_GOOGLETEST_SOURCE}/CMakeLists.txt")
     message(FATAL_ERROR "GoogleTest for ${CMAKE_SYSTEM_PROCESSOR} needs its sources in "

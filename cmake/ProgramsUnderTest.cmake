@@ -4,8 +4,10 @@
 # directory that execs the emulator on the program: the tests then start
 # every program the same way, by one path, whether with posix_spawn, forkpty
 # or in a shell in tmux, and the emulator runs in the program's own process.
+# A Windows test under wine starts a Windows program by Windows' own calls,
+# inside wine, so it is given the program itself.
 function(configtool_program_under_test out_var target)
-  if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  if(NOT CMAKE_CROSSCOMPILING_EMULATOR OR WIN32)
     set(${out_var} "$<TARGET_FILE:${target}>" PARENT_SCOPE)
     return()
   endif()

@@ -1,14 +1,17 @@
-# Windows x86-64 from Linux with Debian's mingw-w64 (g++-mingw-w64-x86-64-posix:
-# the posix thread model, for std::thread and std::mutex). The C++ and GCC
-# runtimes are linked in, so configtool.exe needs nothing beside it.
+# Windows x86-64 built with Debian's mingw-w64 (g++-mingw-w64-x86-64-posix:
+# the posix threads flavour, which std::thread and std::mutex need).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
+
+# libgcc, libstdc++ and winpthread linked in: the .exe needs only the DLLs
+# every Windows has.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")

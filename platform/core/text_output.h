@@ -1,6 +1,6 @@
 #pragma once
 // Where the command line's reports go: standard output or error (the host's
-// DescriptorOutput), or a string in a test.
+// StandardStreamOutput), or a string in a test.
 #include <stdexcept>
 #include <string>
 #include <string_view>

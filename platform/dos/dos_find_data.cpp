@@ -3,22 +3,24 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/host/local_time.h"
+
 namespace platform {
 
 PackedDosStamp PackDosStamp(std::time_t modified) {
-  std::tm local{};
-  if (localtime_r(&modified, &local) == nullptr) return PackDosStamp(0);
-  int year = local.tm_year + 1900;
+  const std::optional<LocalDateTime> local = host::LocalTimeOf(modified);
+  if (!local) return PackDosStamp(0);
+  const int year = local->year;
   if (year < 1980) return {0, (0 << 9) | (1 << 5) | 1};  // 1 January 1980, 00:00:00
   if (year > 2107) {                                     // 31 December 2107, 23:59:58
     return {static_cast<std::uint16_t>((23 << 11) | (59 << 5) | 29),
             static_cast<std::uint16_t>((127 << 9) | (12 << 5) | 31)};
   }
   // A leap second (60) is kept within the field.
-  int second = std::min(local.tm_sec, 59);
+  const int second = std::min(local->second, 59);
   PackedDosStamp stamp;
-  stamp.time = static_cast<std::uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (second / 2));
-  stamp.date = static_cast<std::uint16_t>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+  stamp.time = static_cast<std::uint16_t>((local->hour << 11) | (local->minute << 5) | (second / 2));
+  stamp.date = static_cast<std::uint16_t>(((year - 1980) << 9) | (local->month << 5) | local->day);
   return stamp;
 }
 

@@ -31,6 +31,10 @@ struct EntryStatus {
   std::int64_t modified = 0;  // seconds since 1970-01-01 00:00 UTC
   // Nobody may write it (tested on the permissions, so that it holds for root too).
   bool read_only = false;
+  // The system's own hidden and system marks, where it has them (Windows);
+  // elsewhere false, and a name beginning with "." is what hides an entry.
+  bool hidden = false;
+  bool system = false;
   std::uint64_t links = 1;  // the names it has; a file written in place must have one
   FileIdentity identity;
   EntryVersion version;

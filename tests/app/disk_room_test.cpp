@@ -14,6 +14,7 @@
 #include "platform/files/file_services.h"
 #include "platform/testing/virtual_console_device.h"
 #include "tests/app/game_directory.h"
+#include "tests/support/system_traits.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ class DiskRoom : public ::testing::TestWithParam<RoomCase> {};
 
 TEST_P(DiskRoom, DiskFullChangesNothingAndLeavesNoMaintTmp) {
   const RoomCase& c = GetParam();
+  if (!c.fails) SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   game_test::GameDirectory dir;
   std::vector<game_test::Player> players;
   for (int i = 0; i < kRecords; ++i) players.push_back({static_cast<std::int16_t>(i), static_cast<std::int16_t>(i % 9)});

@@ -3,7 +3,6 @@
 // with its message and status 1. The maintenance changes nothing at all; the
 // reset refuses them before its first step.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <functional>
 
@@ -12,6 +11,7 @@
 #include "platform/files/file_services.h"
 #include "platform/testing/virtual_console_device.h"
 #include "tests/app/game_directory.h"
+#include "tests/support/system_traits.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ enum class Action { kMenuMaintenance, kUnattendedMaintenance, kReset };
 const std::vector<game_test::Player> kPlayers = {{1, 0}, {2, 6}, {3, 2}};
 const std::string kNewUnattended = game_test::Bytes({{1, 1}, {2, 7}, {3, 3}});
 
-void MakeReadOnly(const fs::path& path) { ::chmod(path.c_str(), 0444); }
+using test_support::MakeReadOnly;
 
 struct FailureCase {
   const char* name;
@@ -166,6 +166,7 @@ class Failures : public ::testing::TestWithParam<FailureCase> {
 
 TEST_P(Failures, EndWithTheMessageAndStatusOne) {
   const FailureCase& c = GetParam();
+  if (c.message == nullptr) SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   dir.WritePlayers(kPlayers);
   for (const auto& p : kPlayers) dir.WriteMail(p.mail_file_no);
   game_test::WriteFile(dir / "DATA" / "umn.dat", " 42 \r\n");

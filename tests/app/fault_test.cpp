@@ -16,6 +16,7 @@
 #include "platform/files/file_services.h"
 #include "platform/testing/virtual_console_device.h"
 #include "tests/app/game_directory.h"
+#include "tests/support/system_traits.h"
 
 namespace {
 
@@ -242,6 +243,7 @@ void PrintTo(Action action, std::ostream* os) {
 class EveryCallFails : public ::testing::TestWithParam<Action> {};
 
 TEST_P(EveryCallFails, FatalMessageStatusAndNoHalfState) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   // The reset's failed stat calls have a test of their own below.
   const auto left_out = GetParam() == Action::kReset ? std::optional(HostCall::kStatus) : std::nullopt;
   const Seen seen = FailEachCallInTurn(GetParam(), AllKindsBut(left_out));
@@ -257,6 +259,7 @@ TEST_P(EveryCallFails, FatalMessageStatusAndNoHalfState) {
 // A match of the pattern delete whose stat fails is a failure, not a file
 // passed over: otherwise the reset would end with status 0 and mail in MAIL.
 TEST(ResetFaults, FailedStatDuringTheMailDeleteIsNoSuccess) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   const Seen seen = FailEachCallInTurn(Action::kReset, {{HostCall::kStatus, Fault::kDeviceError, nullptr, true, "status"}});
   EXPECT_GT(seen.failures, 5);
 }

@@ -10,6 +10,7 @@
 #include "tests/app/game_directory.h"
 #include "tests/support/snapshot_console_device.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/system_traits.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ class Answers : public Reset, public ::testing::WithParamInterface<AnswerCase> {
 
 TEST_P(Answers, OnlyYOrNEndTheQuestion) {
   const AnswerCase& c = GetParam();
+  if (c.reset) SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   WriteGame();
   for (const Key& k : c.keys) device.Type(k);
   device.Type("z");  // after the answer: must stay in the buffer
@@ -124,6 +126,7 @@ TEST_F(Reset, DialogueRowsColumnsAndColoursThenCleared) {
 }
 
 TEST_F(Reset, DeletesTheGameAndLeavesNodeFilesAndMaintTmp) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   WriteGame();
   dir.WriteMail(0, ".hidden");
   game_test::fs::create_directory(dir / "MAIL" / "archive");
@@ -148,6 +151,7 @@ TEST_F(Reset, EmptyGameDirectoryResetsToo) {
 }
 
 TEST_F(Reset, UpperCaseNamesAreTheGamesFiles) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   game_test::fs::rename(dir / "DATA", dir / "Data");
   dir.WritePlayers({{1, 0}}, "PLAYER.DAT");
   game_test::WriteFile(dir / "Data" / "UMN.DAT", " 7 \r\n");
@@ -162,6 +166,7 @@ TEST_F(Reset, UpperCaseNamesAreTheGamesFiles) {
 
 // What DOS could not see stays: a name without an 8.3 form matches no pattern.
 TEST_F(Reset, MailWhoseNamesHaveNoDosFormStays) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   WriteGame();
   for (const char* name : {"notes.backup", "old.m7.dat", "longername.dat", "a;b.dat"})
     game_test::WriteFile(dir / "MAIL" / name, "kept");

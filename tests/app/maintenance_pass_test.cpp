@@ -10,6 +10,7 @@
 #include "platform/files/record_buffers.h"
 #include "platform/testing/fault_injecting_host.h"
 #include "tests/app/game_directory.h"
+#include "tests/support/system_traits.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ class PassTable : public ::testing::TestWithParam<PassCase> {
 };
 
 TEST_P(PassTable, NewPlayerFileAndMail) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   const PassCase& c = GetParam();
   dir.WritePlayers(c.players);
   for (const Player& p : c.players) dir.WriteMail(p.mail_file_no);
@@ -118,17 +120,20 @@ class Pass : public ::testing::Test {
 };
 
 TEST_F(Pass, MissingPlayerFileBecomesAnEmptyOne) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   Run(kMenu);
   EXPECT_EQ(game_test::ReadFile(dir / "player.dat"), "");
 }
 
 TEST_F(Pass, TrailingPartialRecordIsDropped) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   game_test::WriteFile(dir / "player.dat", game_test::Bytes({kFresh, kTwelve}) + "TAIL");  // 250 bytes: 2 records
   Run(kCron);
   EXPECT_EQ(game_test::ReadFile(dir / "player.dat"), ExpectedBytes({{kFresh, 1}, {kTwelve, 13}}));
 }
 
 TEST_F(Pass, StaleMaintTmpAddsNothing) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   dir.WritePlayers({kFresh});
   dir.WritePlayers({kTwelve, kTwelve, kTwelve}, "maint.tmp");
   Run(kCron);
@@ -137,6 +142,7 @@ TEST_F(Pass, StaleMaintTmpAddsNothing) {
 }
 
 TEST_F(Pass, DeletedSlotKeepsAgingAndItsMailIsDeletedAgain) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   const Player blanked_before{9, 20};
   std::string bytes;
   const auto slot = game_test::RecordBytes(blanked_before, true);
@@ -150,12 +156,14 @@ TEST_F(Pass, DeletedSlotKeepsAgingAndItsMailIsDeletedAgain) {
 }
 
 TEST_F(Pass, MissingMailFileIsNoError) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   dir.WritePlayers({kSixDays});
   Run(kMenu);
   EXPECT_EQ(game_test::ReadFile(dir / "player.dat"), "");
 }
 
 TEST_F(Pass, UpperCaseNamesAreTheGamesFiles) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   game_test::fs::rename(dir / "MAIL", dir / "Mail");
   dir.WritePlayers({kSixDays, kFresh}, "PLAYER.DAT");
   game_test::WriteFile(dir / "Mail" / "M2.DAT", "old mail");
@@ -170,6 +178,7 @@ TEST_F(Pass, UpperCaseNamesAreTheGamesFiles) {
 // A removed player's mail is found whatever its spelling, and only his:
 // a name that merely looks alike (m07.dat) or a sub-directory stays.
 TEST_F(Pass, MailOfRemovedPlayersWhateverItsSpelling) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   dir.WritePlayers({{2, 6}, {3, 6}, {4, 6}, {-3, 6}, {7, 6}, {1, 0}});
   dir.WriteMail(2);
   dir.WriteMail(3, "M3.DAT");
@@ -186,6 +195,7 @@ TEST_F(Pass, MailOfRemovedPlayersWhateverItsSpelling) {
 // flagged record comes last, after removed players: the slots dropped so far
 // come back, and nothing that maint.tmp held before it counts.
 TEST_F(Pass, FlagFoundLateKeepsEverySlotOfALargeFile) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   constexpr int kCount = 20000;
   std::vector<Player> players;
   std::vector<Kept> expected;
@@ -253,6 +263,7 @@ class PassReads : public ::testing::TestWithParam<ReadCase> {};
 // along with the copy; only a flag found after a removed player costs a
 // second pass. maint.tmp, written from empty, is never read.
 TEST_P(PassReads, PlayerFileOnceInBlocksAndMaintTmpNever) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   const ReadCase& c = GetParam();
   game_test::GameDirectory dir;
   constexpr int kCount = 20000;
@@ -284,6 +295,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PassReads,
 // Record numbers and the count go past the 16-bit range without losing a
 // record: the pass keeps all 40,000, each aged and in its order.
 TEST_F(Pass, FilesOf32767RecordsAndMoreLoseNoRecord) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   constexpr int kCount = 40000;
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(kCount) * 123);

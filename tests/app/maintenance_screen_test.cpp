@@ -10,6 +10,7 @@
 #include "tests/app/game_directory.h"
 #include "tests/support/snapshot_console_device.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/system_traits.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ class MaintenanceScreen : public ::testing::Test {
 };
 
 TEST_F(MaintenanceScreen, MenuVariantWritesBothRowsThenClearsThem) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   app::Program program = MenuOnMaintenance();
   const platform::ScreenModel before = console.Screen();
   app::DailyMaintenance(program);
@@ -71,6 +73,7 @@ TEST_F(MaintenanceScreen, MenuVariantWritesBothRowsThenClearsThem) {
 }
 
 TEST_F(MaintenanceScreen, MenuVariantDeletesDh) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   game_test::WriteFile(dir / "DATA" / "dh.dat", "x");
   game_test::WriteFile(dir / "DATA" / "umn.dat", " 1 \r\n");
   app::Program program = MenuOnMaintenance();
@@ -79,6 +82,7 @@ TEST_F(MaintenanceScreen, MenuVariantDeletesDh) {
 }
 
 TEST_F(MaintenanceScreen, MenuVariantFindsUpperCaseDataAndDh) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   game_test::fs::rename(dir / "DATA", dir / "Data");
   game_test::WriteFile(dir / "Data" / "DH.DAT", "x");
   app::Program program = MenuOnMaintenance();
@@ -90,6 +94,7 @@ TEST_F(MaintenanceScreen, MenuVariantFindsUpperCaseDataAndDh) {
 // Enter cuts the first wait short and stays waiting: the second wait runs
 // its full second, and the menu reads that Enter and runs the pass again.
 TEST_F(MaintenanceScreen, EnterDuringTheWaitRunsMaintenanceAgain) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   dir.WritePlayers({{1, 0}});
   device.Type({ExtendedKey(scan::kDown), ExtendedKey(scan::kDown), kEnterKey});
   device.TypeAt(0.5, kEnterKey);
@@ -106,6 +111,7 @@ TEST_F(MaintenanceScreen, EnterDuringTheWaitRunsMaintenanceAgain) {
 }
 
 TEST_F(MaintenanceScreen, KeyDuringTheFirstWaitEndsItEarly) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   device.TypeAt(0.25, "x");
   app::Program program = MenuOnMaintenance();
   app::DailyMaintenance(program);
@@ -114,6 +120,7 @@ TEST_F(MaintenanceScreen, KeyDuringTheFirstWaitEndsItEarly) {
 }
 
 TEST_F(MaintenanceScreen, UnattendedRunClearsTheScreenAndEnds) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   dir.WritePlayers({{1, 6}});
   dir.WriteMail(1);
   game_test::WriteFile(dir / "DATA" / "dh.dat", "x");

@@ -1,9 +1,6 @@
 #include "app/node_setup.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -22,9 +19,11 @@
 #include "platform/core/fatal_error.h"
 #include "platform/testing/fault_injecting_host.h"
 #include "platform/files/file_services.h"
+#include "tests/support/node_holding.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/snapshot_console_device.h"
 #include "tests/support/temporary_directory.h"
+#include "tests/support/system_traits.h"
 
 namespace {
 
@@ -274,6 +273,7 @@ TEST_F(NodeSetupDialog, AnswerOfSixtyCharactersAndNoMore) {
 }
 
 TEST_F(NodeSetupDialog, ReplacesAnExistingFileWhole) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   directory.Write("node3.cfg", "C:\\OLD\\A-MUCH-LONGER-PATH\\DORINFO1.DEF\r\nOld BBS\r\nOld\r\nSysop\r\nextra\r\n");
   TypeText("3");
   TypeAnswers(kAnswers);
@@ -283,6 +283,7 @@ TEST_F(NodeSetupDialog, ReplacesAnExistingFileWhole) {
 }
 
 TEST_F(NodeSetupDialog, ExistingFileOfOtherCaseIsTheOneReplaced) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   directory.Write("NODE3.CFG", "old\r\n");
   TypeText("3");
   TypeAnswers(kAnswers);
@@ -315,20 +316,15 @@ class NodeConfigNotWritable : public NodeSetupDialog {
 
 TEST_F(NodeConfigNotWritable, HeldByANodeIsPermissionDenied) {
   directory.Write("node3.cfg", kOld);
-  // A game node reading the file holds the lock every node takes on it.
-  int fd = ::open((directory.Path() / "node3.cfg").c_str(), O_RDONLY);
-  ASSERT_GE(fd, 0);
-  struct flock lock {};
-  lock.l_type = F_RDLCK;
-  lock.l_whence = SEEK_SET;
-  ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+  // A game node reading the file, sharing it as every node does.
+  const test_support::NodeHolding node(directory.Path().string(), "node3.cfg", platform::FileMode::kInput,
+                                       platform::Sharing::kOrdinary);
   ExpectFatalReport("Permission denied", 75);  // nothing changed: cron may try again
-  ::close(fd);
 }
 
 TEST_F(NodeConfigNotWritable, ReadOnlyIsPathFileAccessError) {
   directory.Write("node3.cfg", kOld);
-  ASSERT_EQ(::chmod((directory.Path() / "node3.cfg").c_str(), 0444), 0);
+  test_support::MakeReadOnly(directory.Path() / "node3.cfg");
   ExpectFatalReport("Path/File access error");
 }
 
@@ -340,7 +336,7 @@ TEST_F(NodeConfigNotWritable, FullDiskKeepsTheOldFile) {
 
 TEST_F(NodeConfigNotWritable, FailureInsideTheDialogueNamesTheMainModule) {
   directory.Write("node3.cfg", kOld);
-  ASSERT_EQ(::chmod((directory.Path() / "node3.cfg").c_str(), 0444), 0);
+  test_support::MakeReadOnly(directory.Path() / "node3.cfg");
   TypeText("3");
   TypeAnswers(kAnswers);
   try {

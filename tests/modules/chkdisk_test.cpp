@@ -1,14 +1,14 @@
 #include "modules/chkdisk.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
 #include "modules/curdrive.h"
 #include "platform/files/dos_errors.h"
 #include "tests/modules/dos_fixture.h"
+#include "tests/support/node_holding.h"
+#include "tests/support/system_traits.h"
 
 namespace {
 
@@ -71,15 +71,9 @@ TEST_F(DosDrives, CurrentDriveIsTestedWhenTheTextNamesNone) {
 TEST_F(DosDrives, ProbeHeldExclusivelyElsewhereIsAFailureAboveTwo) {
   MakeFile("eztest.tst");
   // A game node holding the probe with exclusive sharing.
-  int fd = open(Host("eztest.tst").c_str(), O_RDWR);
-  ASSERT_GE(fd, 0);
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  ASSERT_EQ(fcntl(fd, F_OFD_SETLK, &lock), 0);
+  const test_support::NodeHolding node(root_, "eztest.tst", platform::FileMode::kRecord, platform::Sharing::kExclusive);
   std::string drive = "C";
   EXPECT_GT(modules::CheckDrive(Dos(), drive), 2);
-  close(fd);
 }
 
 TEST_F(DosDrives, NoFreeFileNumberIsTooManyFiles) {
@@ -110,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CurrentDrive,
                                            CurrentDriveCase{'d', "D:\\"}, CurrentDriveCase{'Z', "Z:\\"}));
 
 TEST(CurrentDriveByDefault, IsC) {
+  SKIP_WHERE_THE_SYSTEM_HAS_DRIVE_LETTERS();
   platform::FileServices files;
   platform::DosServices dos(files);
   EXPECT_EQ(modules::CurrentDrive(dos), "C:\\");

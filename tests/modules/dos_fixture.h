@@ -1,14 +1,14 @@
 #pragma once
 // A temporary directory as drive C (also the current drive and directory),
 // a directory that does not exist as drive A, and the DOS services over them.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -45,21 +45,20 @@ class DosDrives : public ::testing::Test {
   std::string Host(const std::string& relative) const { return root_ + "/" + relative; }
 
   void MakeFile(const std::string& relative, std::size_t size = 0) {
-    int fd = open(Host(relative).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0) << relative;
-    std::string bytes(size, 'x');
-    ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(size));
-    close(fd);
+    std::ofstream out(Host(relative), std::ios::binary | std::ios::trunc);
+    out << std::string(size, 'x');
+    out.close();
+    ASSERT_TRUE(out) << relative;
   }
   // A sparse file of any size.
-  void MakeFileOfSize(const std::string& relative, off_t size) {
-    int fd = open(Host(relative).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0) << relative;
-    ASSERT_EQ(ftruncate(fd, size), 0) << relative;
-    close(fd);
+  void MakeFileOfSize(const std::string& relative, std::uintmax_t size) {
+    MakeFile(relative);
+    std::error_code error;
+    std::filesystem::resize_file(Host(relative), size, error);
+    ASSERT_FALSE(error) << relative << ": " << error.message();
   }
-  void MakeDirectory(const std::string& relative) { ASSERT_EQ(mkdir(Host(relative).c_str(), 0755), 0) << relative; }
-  void MakeReadOnly(const std::string& relative) { ASSERT_EQ(chmod(Host(relative).c_str(), 0444), 0); }
+  void MakeDirectory(const std::string& relative) { ASSERT_TRUE(std::filesystem::create_directory(Host(relative))) << relative; }
+  void MakeReadOnly(const std::string& relative) { test_support::MakeReadOnly(Host(relative)); }
 
   // The modification time, given in local time.
   void SetModified(const std::string& relative, LocalTime when) {
@@ -71,10 +70,12 @@ class DosDrives : public ::testing::Test {
     local.tm_min = when.minute;
     local.tm_sec = when.second;
     local.tm_isdst = -1;
-    timespec times[2];
-    times[0].tv_sec = times[1].tv_sec = mktime(&local);
-    times[0].tv_nsec = times[1].tv_nsec = 0;
-    ASSERT_EQ(utimensat(AT_FDCWD, Host(relative).c_str(), times, 0), 0) << relative;
+    // The file clock's moment of that second since 1970 (its epoch differs by system).
+    namespace fs = std::filesystem;
+    const auto moment = std::chrono::system_clock::from_time_t(mktime(&local));
+    std::error_code error;
+    fs::last_write_time(Host(relative), fs::file_time_type::clock::from_sys(moment), error);
+    ASSERT_FALSE(error) << relative << ": " << error.message();
   }
 
   platform::DosServices& Dos() { return *dos_; }

@@ -12,6 +12,7 @@
 #include "platform/dos/dos_find_data.h"
 #include "platform/files/dos_names.h"
 #include "tests/modules/dos_fixture.h"
+#include "tests/support/system_traits.h"
 
 namespace {
 
@@ -163,6 +164,7 @@ TEST_F(GameDirectory, DotAfterASubDirectoryOfASubDirectory) {
 // Two host files whose names differ only in case are one DOS name: the
 // search lists it once, with the file first in byte order (the upper-case one).
 TEST_F(GameDirectory, NameInTwoSpellingsIsListedOnce) {
+  SKIP_UNLESS_NAMES_ARE_CASE_SENSITIVE();
   MakeFile("PLAYER.DAT", 5);
   MakeFile("Player.Dat", 9);
   MakeFile("DATA/UMN.DAT", 7);

@@ -7,21 +7,37 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <vector>
 
 namespace test_support {
+
+// Nobody may write it (the permissions' write bits off; on Windows the
+// read-only attribute).
+inline void MakeReadOnly(const std::filesystem::path& path) {
+  using std::filesystem::perms;
+  std::filesystem::permissions(path, perms::owner_read | perms::group_read | perms::others_read);
+}
 
 class TemporaryDirectory {
  public:
   // The directory's name starts with `label`.
   explicit TemporaryDirectory(std::string_view label = "configtool") {
-    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(label) + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    namespace fs = std::filesystem;
+    std::random_device seed;
+    std::mt19937_64 draw(seed());
+    // A name nobody else has: create_directory tells whether it was new.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const fs::path path = fs::temp_directory_path() / (std::string(label) + "-" + std::to_string(draw() % 1000000000));
+      if (fs::create_directory(path)) {
+        path_ = path.generic_string();
+        return;
+      }
+    }
+    throw std::runtime_error("no fresh temporary directory");
   }
   ~TemporaryDirectory() {
     namespace fs = std::filesystem;
@@ -38,13 +54,14 @@ class TemporaryDirectory {
   const std::string& Path() const { return path_; }
   std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
 
-  void Write(const std::string& relative, const std::string& bytes, mode_t mode = 0644) const {
+  // `mode`: the permission bits, as far as the system has them.
+  void Write(const std::string& relative, const std::string& bytes, unsigned mode = 0644) const {
     const std::string full = *this / relative;
     {
       std::ofstream out(full, std::ios::binary | std::ios::trunc);
       out << bytes;
     }
-    ::chmod(full.c_str(), mode);
+    std::filesystem::permissions(full, static_cast<std::filesystem::perms>(mode));
   }
   // A file's bytes ("" where there is none).
   std::string Read(std::string_view relative) const {
@@ -52,13 +69,13 @@ class TemporaryDirectory {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   bool Exists(const std::string& relative) const {
-    struct stat status {};
-    return ::lstat((*this / relative).c_str(), &status) == 0;
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::symlink_status(*this / relative, ignored));
   }
   void MakeDirectory(const std::string& relative) const { std::filesystem::create_directories(*this / relative); }
   // Sub-directories DATA and MAIL, which make it a game directory.
   void MakeGameDirectory() const {
-    for (const char* name : {"/DATA", "/MAIL"}) ::mkdir((path_ + name).c_str(), 0755);
+    for (const char* name : {"/DATA", "/MAIL"}) std::filesystem::create_directory(path_ + name);
   }
   // The names in a directory, sorted.
   std::vector<std::string> Names(const std::string& relative = ".") const {

@@ -1,28 +1,22 @@
 #pragma once
 // Text output to an open descriptor (standard output or error): gathered and
 // written in large pieces.
-#include <cstddef>
-#include <string>
 #include <string_view>
 
-#include "platform/core/text_output.h"
+#include "platform/core/gathered_output.h"
 
 namespace platform {
 
-class DescriptorOutput : public TextOutput {
+class DescriptorOutput : public GatheredOutput {
  public:
   explicit DescriptorOutput(int fd) : fd_(fd) {}
-  ~DescriptorOutput() override;
+  ~DescriptorOutput() override { FlushAtEnd(); }
   DescriptorOutput(const DescriptorOutput&) = delete;
   DescriptorOutput& operator=(const DescriptorOutput&) = delete;
-  void Write(std::string_view text) override;
-  void Flush() override;
 
  private:
-  static constexpr std::size_t kGathered = 64 * 1024;
-  void WriteCompletely(std::string_view text);
+  void WriteCompletely(std::string_view text) override;
   int fd_;
-  std::string pending_;
 };
 
 }  // namespace platform

@@ -1,8 +1,10 @@
-#include "platform/host/posix/standard_streams.h"
+#include "platform/host/standard_streams.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "platform/host/posix/descriptor_output.h"
 
 namespace platform {
 
@@ -19,6 +21,10 @@ int OpenClosedStandardStreams() {
     }
   }
   return 0;
+}
+
+std::unique_ptr<TextOutput> StandardStreamOutput(StandardStream stream) {
+  return std::make_unique<DescriptorOutput>(stream == StandardStream::kOutput ? STDOUT_FILENO : STDERR_FILENO);
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/app/cli/cli_harness.h"
+#include "tests/support/system_traits.h"
 
 namespace cli_test {
 namespace {
@@ -61,12 +62,12 @@ TEST_F(Commands, NodeKeepsTheValuesOfOptionsLeftOut) {
 }
 
 TEST_F(Commands, NodeKeepsTheOwnerAndModeOfTheFileItReplaces) {
+  SKIP_UNLESS_FILES_HAVE_PERMISSION_BITS();
+  namespace fs = std::filesystem;
   game.WriteNode(5, {"C:\\DOOR.SYS", "Old Name", "Ann", "Lee"});
-  ::chmod((game / "node5.cfg").c_str(), 0640);
+  fs::permissions(game / "node5.cfg", static_cast<fs::perms>(0640));
   ASSERT_EQ(game.Configtool({"node", "5", "--sysop-last", "Ray"}).status, 0);
-  struct stat status {};
-  ::stat((game / "node5.cfg").c_str(), &status);
-  EXPECT_EQ(status.st_mode & 0777, 0640u);
+  EXPECT_EQ(static_cast<unsigned>(fs::status(game / "node5.cfg").permissions()) & 0777, 0640u);
 }
 
 TEST_F(Commands, PlayersForetellsBothPassesAndChangesNothing) {

@@ -140,7 +140,7 @@ TEST_F(Json, CheckMatchesTheTextReport) {
 }
 
 TEST_F(Json, AFailedMaintenanceStillEndsItsDocument) {
-  ::chmod((game / "player.dat").c_str(), 0444);
+  test_support::MakeReadOnly(game / "player.dat");
   const json document = Document({"maintain"}, 1);
   EXPECT_EQ(document["error"]["file"], "player.dat");
   EXPECT_EQ(document["error"]["status"], 1);

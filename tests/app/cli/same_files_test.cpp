@@ -11,6 +11,7 @@
 #include "platform/console/keys.h"
 #include "platform/testing/virtual_console_device.h"
 #include "tests/app/cli/cli_harness.h"
+#include "tests/support/system_traits.h"
 
 namespace cli_test {
 namespace {
@@ -91,6 +92,7 @@ void RunConsole(const Game& game, bool from_menu) {
 class SameFiles : public ::testing::TestWithParam<Start> {};
 
 TEST_P(SameFiles, MaintainLeavesWhatTheConsoleLeaves) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   for (const bool menu : {false, true}) {
     SCOPED_TRACE(menu ? "--menu-rules and the menu" : "maintain and /M");
     Game command({}, false), console({}, false);

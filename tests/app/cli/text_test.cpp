@@ -12,6 +12,7 @@
 #include "app/cli/report_buffer.h"
 #include "app/cli/shown_text.h"
 #include "platform/files/file_services.h"
+#include "platform/host/path_syntax.h"
 
 namespace {
 
@@ -102,9 +103,19 @@ TEST(BesideNames, AreTheHiddenFilesOfTheAtomicWrites) {
 TEST(HostPaths, AreTakenFromTheStartDirectoryLexically) {
   EXPECT_EQ(HostPathFrom("/home/sysop", "games/brimox"), "/home/sysop/games/brimox");
   EXPECT_EQ(HostPathFrom("/home/sysop", "../bbs/./brimox/"), "/home/bbs/brimox");
-  EXPECT_EQ(HostPathFrom("/home/sysop", "/bbs//brimox"), "/bbs/brimox");
   EXPECT_EQ(HostPathFrom("/home/sysop", "."), "/home/sysop");
   EXPECT_EQ(HostPathFrom("/", "../.."), "/");
+  if (platform::host::IsPathSeparator('\\')) {
+    // Windows: a drive's root or a share starts afresh; either separator parts the names.
+    EXPECT_EQ(HostPathFrom("C:/Users/sysop", "D:\\bbs\\.\\brimox\\"), "D:/bbs/brimox");
+    EXPECT_EQ(HostPathFrom("C:/Users/sysop", "d:/bbs//brimox"), "d:/bbs/brimox");
+    EXPECT_EQ(HostPathFrom("C:/Users/sysop", "\\\\server\\share\\brimox"), "//server/share/brimox");
+    EXPECT_EQ(HostPathFrom("C:/Users/sysop", "games\\brimox"), "C:/Users/sysop/games/brimox");
+  } else {
+    EXPECT_EQ(HostPathFrom("/home/sysop", "/bbs//brimox"), "/bbs/brimox");
+    // A backslash is part of a name.
+    EXPECT_EQ(HostPathFrom("/home/sysop", "a\\b"), "/home/sysop/a\\b");
+  }
 }
 
 struct ParseCase {

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
+#include <optional>
+
+#include "platform/host/local_time.h"
 
 namespace {
 
@@ -25,10 +29,14 @@ struct StampCase {
 };
 
 void PrintTo(const StampCase& c, std::ostream* os) {
-  std::tm local{};
-  localtime_r(&c.modified, &local);
+  const std::optional<platform::LocalDateTime> local = platform::host::LocalTimeOf(c.modified);
+  if (!local) {
+    *os << c.modified << " s";
+    return;
+  }
   char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", local->year, local->month, local->day, local->hour,
+                local->minute, local->second);
   *os << text;
 }
 

@@ -5,34 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <functional>
 
 #include "tests/support/files_fixture.h"
+#include "tests/support/node_holding.h"
+#include "tests/support/system_traits.h"
 
 namespace files_test {
 namespace {
 
 using platform::Sharing;
 using platform::Spelling;
-
-// A read lock of another open file description, as a game node reading the file holds it.
-class Reader {
- public:
-  explicit Reader(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY)) {
-    struct flock lock {};
-    lock.l_type = F_RDLCK;
-    lock.l_whence = SEEK_SET;
-    EXPECT_EQ(::fcntl(fd_, F_OFD_SETLK, &lock), 0);
-  }
-  ~Reader() { ::close(fd_); }
-
- private:
-  int fd_;
-};
 
 struct DeletableCase {
   const char* name;
@@ -51,7 +35,7 @@ const DeletableCase kDeletableCases[] = {
      "missing"},
     {"Missing", "m1.dat", Spelling::kAnyCase, [](const TemporaryDirectory&) {}, "missing"},
     {"ADirectoryIsNoFileToDelete", "m1.dat", Spelling::kAnyCase,
-     [](const TemporaryDirectory& d) { ::mkdir((d / "m1.dat").c_str(), 0755); }, "missing"},
+     [](const TemporaryDirectory& d) { d.MakeDirectory("m1.dat"); }, "missing"},
     {"ReadOnly", "m1.dat", Spelling::kExact, [](const TemporaryDirectory& d) { d.Write("m1.dat", "x", 0444); },
      "Path/File access error"},
 };
@@ -61,6 +45,9 @@ class Deletable : public FilesFixture, public ::testing::WithParamInterface<Dele
 // CheckDeletable tells what DeleteIfPresent will meet, and changes nothing.
 TEST_P(Deletable, CheckThenDeleteAgree) {
   const DeletableCase& c = GetParam();
+  if (c.spelling == Spelling::kExact && std::string_view(c.name).starts_with("OtherCase")) {
+    SKIP_UNLESS_NAMES_ARE_CASE_SENSITIVE();
+  }
   c.lay_out(dir);
   const auto before = dir.Names();
   bool present = false;
@@ -83,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Deletable, ::testing::ValuesIn(kDeletableCases),
 
 TEST_F(FilesFixture, AFileANodeReadsIsNotToBeDeleted) {
   dir.Write("m1.dat", "x");
-  Reader node(dir / "m1.dat");
+  // A game node reading the file.
+  const test_support::NodeHolding node(dir.Path(), "m1.dat", platform::FileMode::kInput, Sharing::kOrdinary);
   EXPECT_EQ(FatalMessage([&] { files.CheckDeletable("m1.dat"); }), "Permission denied");
   EXPECT_EQ(files.LastDosError(), platform::dos_error::kSharingViolation);
   EXPECT_EQ(FatalMessage([&] { files.DeleteIfPresent("m1.dat"); }), "Permission denied");
@@ -136,7 +124,7 @@ TEST_F(FilesFixture, RoomIsWhatTheDiskHasFreeForEveryProgram) {
 }
 
 TEST_F(FilesFixture, DirectoriesInAnyCase) {
-  ::mkdir((dir / "Data").c_str(), 0755);
+  dir.MakeDirectory("Data");
   dir.Write("MAIL", "a file, not a directory");
   EXPECT_TRUE(files.IsDirectory("DATA"));
   EXPECT_FALSE(files.IsDirectory("MAIL"));

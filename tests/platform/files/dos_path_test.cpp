@@ -6,6 +6,7 @@
 
 #include "platform/files/dos_errors.h"
 #include "tests/support/files_fixture.h"
+#include "tests/support/system_traits.h"
 
 namespace files_test {
 namespace {
@@ -69,6 +70,7 @@ void PrintTo(const TwoSpellingsCase& c, std::ostream* os) { *os << c.on_disk; }
 class TwoSpellings : public FilesFixture, public ::testing::WithParamInterface<TwoSpellingsCase> {};
 
 TEST_P(TwoSpellings, EveryActionRefusesTheNameNamingBoth) {
+  SKIP_UNLESS_NAMES_ARE_CASE_SENSITIVE();
   const TwoSpellingsCase& c = GetParam();
   const std::string layout = c.on_disk;
   const std::string files_laid[] = {layout.substr(0, layout.find(' ')), layout.substr(layout.find(' ') + 1)};
@@ -107,6 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         TwoSpellingsCase{"DATA/umn.dat Data/umn.dat", "Data\\UMN.DAT", "Names differ only in case: DATA, Data"}));
 
 TEST_F(FilesFixture, TwoSpellingsOfADirectoryAreRefusedByChangeDirectory) {
+  SKIP_UNLESS_NAMES_ARE_CASE_SENSITIVE();
   dir.MakeDirectory("MAIL");
   dir.MakeDirectory("mail");
   EXPECT_EQ(FatalMessage([&] { files.ChangeDirectory("MAIL"); }), "Names differ only in case: MAIL, mail");
@@ -119,7 +122,9 @@ TEST_F(FilesFixture, NewFileGetsTheCodesSpellingInTheFoundDirectory) {
   files.WriteIntegerLine(1, 1);
   files.Close(1);
   EXPECT_EQ(dir.Names("Data"), std::vector<std::string>{"umn.dat"});
-  EXPECT_FALSE(dir.Exists("DATA"));
+  if (test_support::NamesAreCaseSensitive()) {
+    EXPECT_FALSE(dir.Exists("DATA"));
+  }
 }
 
 TEST_F(FilesFixture, MissingDirectoryOnTheWayIsPathNotFound) {

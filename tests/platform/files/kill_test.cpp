@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/files_fixture.h"
+#include "tests/support/system_traits.h"
 
 namespace files_test {
 namespace {
@@ -72,6 +73,7 @@ TEST_F(MailDirectory, ReadOnlyMatchFailsAndDeletesNothing) {
 // Which of two spellings a plain name means is the sysop's to decide; a
 // pattern means every file it matches, both spellings alike.
 TEST_F(MailDirectory, TwoSpellingsOfAPlainNameDeleteNeitherAndAPatternBoth) {
+  SKIP_UNLESS_NAMES_ARE_CASE_SENSITIVE();
   dir.Write("MAIL/M1.DAT", "other spelling");
   for (const char* name : {"M1.DAT", "m1.dat"}) {
     EXPECT_EQ(FatalMessage([&] { files.Kill(name); }), "Names differ only in case: MAIL/M1.DAT, MAIL/m1.dat");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/files_fixture.h"
+#include "tests/support/system_traits.h"
 
 namespace files_test {
 namespace {
@@ -212,6 +213,7 @@ TEST_F(RecordFiles, CloseAllKeepsRecordsWritten) {
 }
 
 TEST_F(RecordFiles, ReplaceFilePutsTheSourceUnderTheTargetsName) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   dir.Write("player.dat", "old records");
   files.Open("player.dat", 1, FileMode::kRecord, Sharing::kExclusive, 123);
   files.Open("maint.tmp", 2, FileMode::kRecord, Sharing::kExclusive, 123);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "tests/support/files_fixture.h"
+#include "tests/support/system_traits.h"
 
 namespace files_test {
 namespace {
@@ -39,6 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Table, IntegerLines,
                                            IntegerLineCase{-32768, "-32768 \r\n"}));
 
 TEST_F(FilesFixture, LinesEndInCrLfAndOutputCutsTheOldFile) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   dir.Write("node1.cfg", "a much longer old content that must go\r\n");
   files.Open("node1.cfg", 1, FileMode::kOutput, Sharing::kExclusive);
   files.WriteLine(1, "C:\\BBS\\DOOR.SYS");
@@ -68,6 +70,7 @@ TEST_F(FilesFixture, ReadOnlyFileIsNotReplaced) {
 // whole, and after CloseAll (what the fatal error report does) nothing is
 // left beside it.
 TEST_F(FilesFixture, FailureMidWriteLeavesTheOldFileIntact) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   const std::string old_content = "the old file\r\n";
   const std::string line(1000, 'n');
   for (int failing = 1;; ++failing) {

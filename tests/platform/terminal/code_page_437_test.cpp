@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <cstdlib>
 #include <deque>
 
 #include "platform/console/keys.h"
@@ -96,14 +94,6 @@ TEST(GlyphEncoding, RawCodePage437SendsBytesAndNeverControlCodes) {
   platform::AppendGlyph(out, 0x1B, GlyphEncoding::kCp437);
   platform::AppendGlyph(out, 0x00, GlyphEncoding::kCp437);
   EXPECT_EQ(out, "\xCD" "A? ");
-}
-
-TEST(GlyphEncoding, AskingTheLocaleLeavesTheProgramsLocaleAlone) {
-  const std::string before = std::setlocale(LC_CTYPE, nullptr);
-  setenv("LC_ALL", "C.UTF-8", 1);
-  EXPECT_EQ(platform::LocaleGlyphEncoding(), GlyphEncoding::kUtf8);
-  unsetenv("LC_ALL");
-  EXPECT_EQ(std::string(std::setlocale(LC_CTYPE, nullptr)), before);
 }
 
 }  // namespace

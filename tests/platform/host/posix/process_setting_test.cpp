@@ -12,7 +12,7 @@
 
 #include <cstddef>
 
-#include "platform/host/posix/standard_streams.h"
+#include "platform/host/standard_streams.h"
 #include "tests/support/files_fixture.h"
 #include "tests/support/hostile_files.h"
 

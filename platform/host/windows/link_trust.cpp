@@ -1,0 +1,49 @@
+#include "platform/host/windows/link_trust.h"
+
+#include <aclapi.h>
+
+#include <vector>
+
+namespace platform::windows {
+namespace {
+
+bool IsThisUser(PSID owner) {
+  HANDLE token = nullptr;
+  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+  DWORD length = 0;
+  ::GetTokenInformation(token, TokenUser, nullptr, 0, &length);
+  std::vector<unsigned char> buffer(length);
+  bool same = false;
+  if (length != 0 && ::GetTokenInformation(token, TokenUser, buffer.data(), length, &length)) {
+    same = ::EqualSid(owner, reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid) != FALSE;
+  }
+  ::CloseHandle(token);
+  return same;
+}
+
+}  // namespace
+
+bool IsTrustedLink(LinkOwner owner, DWORD links) { return owner != LinkOwner::kSomeoneElse && links == 1; }
+
+LinkOwner OwnerOfHandle(HANDLE handle) {
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (::GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
+                        &descriptor) != ERROR_SUCCESS) {
+    return LinkOwner::kSomeoneElse;
+  }
+  LinkOwner kind = LinkOwner::kSomeoneElse;
+  if (owner == nullptr) {
+    kind = LinkOwner::kSomeoneElse;
+  } else if (::IsWellKnownSid(owner, WinLocalSystemSid)) {
+    kind = LinkOwner::kSystem;
+  } else if (::IsWellKnownSid(owner, WinBuiltinAdministratorsSid)) {
+    kind = LinkOwner::kAdministrators;
+  } else if (IsThisUser(owner)) {
+    kind = LinkOwner::kThisUser;
+  }
+  ::LocalFree(descriptor);
+  return kind;
+}
+
+}  // namespace platform::windows

@@ -1,0 +1,10 @@
+#include "platform/host/windows/windows_host.h"
+
+namespace platform::host {
+
+Host& RealHost() {
+  static windows::WindowsHost host;
+  return host;
+}
+
+}  // namespace platform::host

@@ -1,0 +1,50 @@
+// The standard streams on Windows: handles, written with WriteFile (bytes as
+// they are, also to a console, which shows them in its output code page).
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/gathered_output.h"
+#include "platform/host/standard_streams.h"
+
+namespace platform {
+namespace {
+
+class HandleOutput : public GatheredOutput {
+ public:
+  explicit HandleOutput(DWORD stream) : stream_(stream) {}
+  ~HandleOutput() override { FlushAtEnd(); }
+  HandleOutput(const HandleOutput&) = delete;
+  HandleOutput& operator=(const HandleOutput&) = delete;
+
+ private:
+  void WriteCompletely(std::string_view text) override {
+    // Looked up at each write: the handle the process has now.
+    const HANDLE handle = GetStdHandle(stream_);
+    // A stream the caller left closed takes the text as the null device would.
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
+    while (!text.empty()) {
+      const DWORD piece = text.size() > kGathered ? static_cast<DWORD>(kGathered) : static_cast<DWORD>(text.size());
+      DWORD wrote = 0;
+      if (!WriteFile(handle, text.data(), piece, &wrote, nullptr)) {
+        throw OutputFailure("write failed (Windows error " + std::to_string(GetLastError()) + ")");
+      }
+      text.remove_prefix(wrote);
+    }
+  }
+
+  DWORD stream_;
+};
+
+}  // namespace
+
+// A handle Windows gives the process is never one of its standard handles'
+// places, so a stream left closed needs nothing opened in its stead.
+int OpenClosedStandardStreams() { return 0; }
+
+std::unique_ptr<TextOutput> StandardStreamOutput(StandardStream stream) {
+  return std::make_unique<HandleOutput>(stream == StandardStream::kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+}
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+// The locale's encoding as the environment sets it (LC_ALL, LC_CTYPE, LANG).
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <string>
+
+#include "platform/terminal/glyph_encoding.h"
+#include "platform/terminal/system_terminal.h"
+
+namespace {
+
+using platform::GlyphEncoding;
+
+TEST(GlyphEncoding, AskingTheLocaleLeavesTheProgramsLocaleAlone) {
+  const std::string before = std::setlocale(LC_CTYPE, nullptr);
+  setenv("LC_ALL", "C.UTF-8", 1);
+  EXPECT_EQ(platform::LocaleGlyphEncoding(), GlyphEncoding::kUtf8);
+  unsetenv("LC_ALL");
+  EXPECT_EQ(std::string(std::setlocale(LC_CTYPE, nullptr)), before);
+}
+
+}  // namespace
