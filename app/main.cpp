@@ -9,6 +9,8 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/cli/command_failure.h"
 #include "app/cli/command_line_options.h"
@@ -21,6 +23,7 @@
 #include "platform/core/fatal_error.h"
 #include "platform/core/wall_clock.h"
 #include "platform/files/file_services.h"
+#include "platform/host/program_arguments.h"
 #include "platform/host/standard_streams.h"
 #include "platform/terminal/plain_lines_device.h"
 #include "platform/terminal/screen_device.h"
@@ -80,7 +83,10 @@ int RunCommand(CommandLine line, platform::FileServices& files, const std::strin
 int main(int argc, char** argv) {
   // First of all, before any file is opened.
   if (platform::OpenClosedStandardStreams() != 0) return 1;
-  const CommandLine line = app::cli::ParseCommandLine(argc, argv);
+  const std::vector<std::string> words = platform::ProgramArguments(argc, argv);
+  std::vector<const char*> word_pointers;
+  for (const std::string& word : words) word_pointers.push_back(word.c_str());
+  const CommandLine line = app::cli::ParseCommandLine(argc, word_pointers.data());
   switch (line.command) {
     case Command::kHelp:
       std::fputs(line.text.c_str(), stdout);

@@ -139,9 +139,9 @@ TEST(ManyRecords, AreReportedWholeAndInTurnWhereTheLastKeepsSlots) {
   const Result dry_run = game.Configtool({"maintain", "--dry-run"});
   ASSERT_EQ(dry_run.status, 0) << dry_run.err;
   const std::vector<std::string> removed = Lines(dry_run.out);
-  long idle_for_too_long = 0;  // 13 days idle and more: the /M pass's one more makes 14
+  std::ptrdiff_t idle_for_too_long = 0;  // 13 days idle and more: the /M pass's one more makes 14
   for (int i = 1; i <= kRecords; ++i) idle_for_too_long += i % 30 >= 13;
-  const long blanked = std::count_if(removed.begin(), removed.end(),
+  const std::ptrdiff_t blanked = std::count_if(removed.begin(), removed.end(),
                                      [](const std::string& line) { return line.rfind("blanked ", 0) == 0; });
   EXPECT_EQ(blanked, idle_for_too_long);
   EXPECT_NE(dry_run.out.find("Blanked: " + std::to_string(blanked) + ", removed: 0\n"), std::string::npos)

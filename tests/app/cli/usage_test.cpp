@@ -24,7 +24,14 @@ void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.label; }
 
 class UsageErrors : public ::testing::TestWithParam<UsageCase> {};
 
+// Windows hands a program its words as UTF-16 text, so bytes that are no
+// text cannot reach it there.
+constexpr bool kArgumentsAreText = CONFIGTOOL_ARGUMENTS_ARE_TEXT;
+
 TEST_P(UsageErrors, SayWhatAndChangeNothing) {
+  if (kArgumentsAreText && std::string(GetParam().said) == "not text in the locale's encoding") {
+    GTEST_SKIP() << "this system's arguments are text: bytes that are none cannot be given";
+  }
   Game game({{1, 0}, {2, 6}, {3, 20}});
   game.WriteMail(3);
   game.WriteNode(1, {"C:\\DOOR.SYS", "The Pit", "Ann", "Lee"});
