@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 Tree Picture(const std::string& root) {
   Tree tree;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string relative = fs::relative(entry.path(), root).string();
+    const std::string relative = fs::relative(entry.path(), root).generic_string();  // "MAIL/m1.dat" on every system
     const fs::file_status status = fs::symlink_status(entry.path());
     std::ostringstream what;
     what << std::oct << (static_cast<unsigned>(status.permissions()) & 07777) << ' ';

@@ -55,6 +55,7 @@ TEST_F(Commands, NodeWritesTheFileAsTheDialogDoesAndReadsItBack) {
 }
 
 TEST_F(Commands, NodeKeepsTheValuesOfOptionsLeftOut) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   game.WriteNode(5, {"C:\\DOOR.SYS", "Old Name", "Ann", "Lee"});
   const Result run = game.Configtool({"node", "5", "--bbs-name", "New Name"});
   ASSERT_EQ(run.status, 0) << run.err;
@@ -149,6 +150,7 @@ TEST(ManyRecords, AreReportedWholeAndInTurnWhereTheLastKeepsSlots) {
 }
 
 TEST_F(Commands, MaintainRunsThePassOfSlashMAndReportsIt) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   const Result run = game.Configtool({"maintain"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(game.Read("player.dat"), game_test::Bytes({{1, 1}, {2, 7}}));
@@ -161,6 +163,7 @@ TEST_F(Commands, MaintainRunsThePassOfSlashMAndReportsIt) {
 }
 
 TEST_F(Commands, MaintainWithTheMenuRulesDeletesTheMailAndDh) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   const Result run = game.Configtool({"maintain", "--menu-rules"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(game.Read("player.dat"), game_test::Bytes({{1, 1}}));
@@ -170,6 +173,7 @@ TEST_F(Commands, MaintainWithTheMenuRulesDeletesTheMailAndDh) {
 }
 
 TEST_F(Commands, ResetWithYesResetsTheGame) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   game.WriteNode(1, {"C:\\DOOR.SYS", "Pit", "Ann", "Lee"});
   const Result run = game.Configtool({"reset", "--yes"});
   ASSERT_EQ(run.status, 0) << run.err;
@@ -194,14 +198,16 @@ TEST_F(Commands, BackupCopiesTheGameIntoANewFolderItNames) {
   Tree copied = Picture(folder[1]);
   Tree expected = game_before;
   expected.erase("MAIL/old");
-  // The folders are the owner's alone; the files keep their bytes.
-  for (auto& [name, what] : expected)
-    if (what.ends_with(" directory")) what = "700 directory";
+  // The folders are the owner's alone (where files have permission bits); the files keep their bytes.
+  if (test_support::FilesHavePermissionBits())
+    for (auto& [name, what] : expected)
+      if (what.ends_with(" directory")) what = "700 directory";
   EXPECT_EQ(copied, expected);
   EXPECT_EQ(game.Picture(), game_before);
 }
 
 TEST_F(Commands, ResetWithABackupResetsOnlyOnceTheBackupIsComplete) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   const std::string player_file = game.Read("player.dat");
   const Result refused = game.Configtool({"reset", "--yes", "--backup", "/nonexistent/backups"});
   EXPECT_EQ(refused.status, 1);
