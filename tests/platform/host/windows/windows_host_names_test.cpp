@@ -21,7 +21,8 @@ using platform::host::LockKind;
 using NamesTest = WindowsHostTest;
 
 // Whether the volume renames over and deletes names others hold open (NTFS
-// on Windows 10 and later); elsewhere a file held open cannot be replaced.
+// on Windows 10 and later); elsewhere a file another program holds open
+// cannot be replaced.
 bool VolumeHasPosixRenames(const std::wstring& path) {
   Win32Handle directory(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, 7, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
