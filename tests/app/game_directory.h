@@ -71,6 +71,16 @@ inline std::string ReadFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The entry `from` given the spelling `to`, which differs only in case: by
+// way of a third name, since a rename to a name the system takes for the same
+// one may leave the spelling as it was (wine's does).
+inline void Respell(const fs::path& from, const fs::path& to) {
+  fs::path between = from;
+  between += ".respelled";
+  fs::rename(from, between);
+  fs::rename(between, to);
+}
+
 // Names of the directory's entries.
 inline std::set<std::string> Entries(const fs::path& dir) {
   std::set<std::string> names;

@@ -152,7 +152,7 @@ TEST_F(Reset, EmptyGameDirectoryResetsToo) {
 
 TEST_F(Reset, UpperCaseNamesAreTheGamesFiles) {
   SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
-  game_test::fs::rename(dir / "DATA", dir / "Data");
+  game_test::Respell(dir / "DATA", dir / "Data");
   dir.WritePlayers({{1, 0}}, "PLAYER.DAT");
   game_test::WriteFile(dir / "Data" / "UMN.DAT", " 7 \r\n");
   game_test::WriteFile(dir / "Data" / "DH.DAT", "history");

@@ -164,7 +164,7 @@ TEST_F(Pass, MissingMailFileIsNoError) {
 
 TEST_F(Pass, UpperCaseNamesAreTheGamesFiles) {
   SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
-  game_test::fs::rename(dir / "MAIL", dir / "Mail");
+  game_test::Respell(dir / "MAIL", dir / "Mail");
   dir.WritePlayers({kSixDays, kFresh}, "PLAYER.DAT");
   game_test::WriteFile(dir / "Mail" / "M2.DAT", "old mail");
   game_test::WriteFile(dir / "Mail" / "M1.DAT", "mail");

@@ -83,7 +83,7 @@ TEST_F(MaintenanceScreen, MenuVariantDeletesDh) {
 
 TEST_F(MaintenanceScreen, MenuVariantFindsUpperCaseDataAndDh) {
   SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
-  game_test::fs::rename(dir / "DATA", dir / "Data");
+  game_test::Respell(dir / "DATA", dir / "Data");
   game_test::WriteFile(dir / "Data" / "DH.DAT", "x");
   app::Program program = MenuOnMaintenance();
   app::DailyMaintenance(program);

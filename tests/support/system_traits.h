@@ -25,8 +25,9 @@ inline bool NamesAreCaseSensitive() {
 }
 
 // Whether a file the process holds open is replaced by another in one step,
-// as the output of a file that is already there is (Windows 10 on NTFS: the
-// rename with POSIX semantics; wine 8 lacks it).
+// as the output of a file that is already there is (on Windows, by the rename
+// with POSIX semantics, or where the volume lacks it by the host closing its
+// own opens of the old file first).
 inline bool OpenFilesAreReplaced() {
   static const bool replaced = [] {
     const TemporaryDirectory dir("replace-probe");

@@ -26,8 +26,8 @@ WindowsHost::~WindowsHost() {
 }
 
 host::Handle WindowsHost::Register(Opened opened) {
-  const auto value = static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(opened.handle));
   std::lock_guard lock(mutex_);
+  const std::int64_t value = next_value_++;
   opened_[value] = std::move(opened);
   return host::Handle{value};
 }

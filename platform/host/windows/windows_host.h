@@ -65,6 +65,9 @@ class WindowsHost : public host::Host {
     std::vector<HANDLE> on_the_way;  // a directory's parents, held with it
   };
 
+  // A handle's value is the table's own count, never the system's handle:
+  // a value is never given twice, so one the host has closed by itself (see
+  // Replace) stays closed however the system reuses its handles.
   host::Handle Register(Opened opened);
   std::optional<Opened> Find(host::Handle handle) const;
   // The open file behind a handle, without copying its path; null where it is none.
@@ -72,9 +75,13 @@ class WindowsHost : public host::Host {
   // The verbatim path of `name` in a held directory; a failure where the
   // handle is no held directory or the name none a directory can hold.
   host::Outcome PathIn(host::Handle directory, const std::string& name, std::wstring& path) const;
+  // Closes this host's own opens of the file `path` names, all but `kept`,
+  // and takes them from the table: a later Close of them does nothing.
+  void CloseOwnOpensOf(const std::wstring& path, host::Handle kept);
 
   mutable std::mutex mutex_;
   std::map<std::int64_t, Opened> opened_;
+  std::int64_t next_value_ = 0;
 };
 
 }  // namespace platform::windows

@@ -27,19 +27,29 @@ struct DispositionEx {
 
 host::Outcome NotOpen() { return host::FailedWith(host::Fault::kOther, ERROR_INVALID_HANDLE); }
 
-// A rename or delete refused: by another program's open of `path` that does
-// not share deleting (then it is held), or by the permissions.
-host::Outcome RefusedAt(const std::wstring& path) {
+// A rename or delete refused: by another program's open of `path` (then it
+// is held), or by the permissions. Most refusals are of opens that do not
+// share deleting; the rename that needs the name it replaces unopened is
+// refused by any open that reads, writes or deletes (`by_any_open`).
+host::Outcome RefusedAt(const std::wstring& path, bool by_any_open = false) {
   const host::Outcome refused = LastErrorOutcome();
   if (refused.fault != host::Fault::kNoAccess) return refused;
-  HANDLE probe = ::CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  const DWORD sharing = by_any_open ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  HANDLE probe = ::CreateFileW(path.c_str(), DELETE, sharing, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (probe != INVALID_HANDLE_VALUE) {
     ::CloseHandle(probe);
     return refused;
   }
   if (::GetLastError() == ERROR_SHARING_VIOLATION) return host::FailedWith(host::Fault::kHeld, ERROR_SHARING_VIOLATION);
   return refused;
+}
+
+// Whether a rename with POSIX semantics failed for want of them (an older
+// Windows, FAT, exFAT, many shares, wine), not because it was refused.
+bool LacksPosixRenames(DWORD error) {
+  return error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION ||
+         error == ERROR_CALL_NOT_IMPLEMENTED;
 }
 
 bool RenameByHandle(HANDLE file, const std::wstring& new_path, bool posix_semantics) {
@@ -71,14 +81,48 @@ host::Outcome WindowsHost::Replace(host::Handle file, host::Handle directory, co
   // The open file itself takes the name, so that no other file can be
   // renamed in its place meanwhile: where the volume allows it (NTFS on
   // Windows 10) even while the file it replaces is held open by whoever
-  // shares deleting; elsewhere only where nobody holds that file.
-  if (!RenameByHandle(opened->handle, new_path, true) && !RenameByHandle(opened->handle, new_path, false)) {
-    return RefusedAt(new_path);
+  // shares deleting.
+  if (!RenameByHandle(opened->handle, new_path, true)) {
+    if (!LacksPosixRenames(::GetLastError())) return RefusedAt(new_path);
+    // Elsewhere the rename is refused while any open holds the file it
+    // replaces, this process's own included: ConfigTool's opens of it are
+    // closed first, and stay closed (its caller closes them next anyway).
+    // A node that opens the old file in that instant makes the rename fail,
+    // and the old file stands as it was; its name is never left missing.
+    CloseOwnOpensOf(new_path, file);
+    if (!RenameByHandle(opened->handle, new_path, false)) return RefusedAt(new_path, true);
   }
   std::lock_guard lock(mutex_);
   const auto found = opened_.find(file.value);
   if (found != opened_.end()) found->second.path = new_path;
   return host::Succeeded();
+}
+
+void WindowsHost::CloseOwnOpensOf(const std::wstring& path, host::Handle kept) {
+  host::EntryStatus named, own;
+  if (StatusOfName(path, Links::kAsThemselves, named).Failed() || named.kind != host::EntryKind::kFile) return;
+  std::vector<HANDLE> closing;
+  {
+    std::lock_guard lock(mutex_);
+    // A new case of the kept file's own name replaces nothing.
+    const auto kept_entry = opened_.find(kept.value);
+    if (kept_entry != opened_.end() && !StatusOfHandle(kept_entry->second.handle, own).Failed() &&
+        own.identity == named.identity) {
+      return;
+    }
+    for (auto entry = opened_.begin(); entry != opened_.end();) {
+      host::EntryStatus status;
+      const bool same = entry->first != kept.value && !entry->second.directory &&
+                        !StatusOfHandle(entry->second.handle, status).Failed() && status.identity == named.identity;
+      if (same) {
+        closing.push_back(entry->second.handle);
+        entry = opened_.erase(entry);
+      } else {
+        ++entry;
+      }
+    }
+  }
+  for (HANDLE handle : closing) ::CloseHandle(handle);
 }
 
 host::Outcome WindowsHost::RenameNoReplace(host::Handle directory, const std::string& name, host::Handle new_directory,

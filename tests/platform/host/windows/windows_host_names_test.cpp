@@ -21,7 +21,8 @@ using platform::host::LockKind;
 using NamesTest = WindowsHostTest;
 
 // Whether the volume renames over and deletes names others hold open (NTFS
-// on Windows 10 and later); elsewhere a file held open cannot be replaced.
+// on Windows 10 and later); elsewhere a file another program holds open
+// cannot be replaced.
 bool VolumeHasPosixRenames(const std::wstring& path) {
   Win32Handle directory(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, 7, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
@@ -74,10 +75,11 @@ TEST_F(NamesTest, NobodyFindsTheReplacedNameMissing) {
     const platform::host::Outcome replaced = host_.Replace(file, directory_, hidden, directory_, "umn.dat");
     host_.Close(file);
     // The reader's own open may hold the old file at that moment, sharing
-    // deleting; a volume that cannot rename over it says so.
+    // deleting; a volume that cannot rename over it says it is held, or
+    // refused where that open ended before the host looked for it.
     if (replaced.Failed()) {
       EXPECT_FALSE(VolumeHasPosixRenames(path_));
-      EXPECT_EQ(replaced.fault, Fault::kNoAccess);
+      EXPECT_TRUE(replaced.fault == Fault::kHeld || replaced.fault == Fault::kNoAccess) << replaced.system_code;
       --round;
       ++refused;
       ::DeleteFileW(PathOf(hidden).c_str());
@@ -96,19 +98,17 @@ TEST_F(NamesTest, ReplaceOverAFileConfigToolStillHolds) {
   ASSERT_FALSE(OpenFile("player.dat", Access::kReadWrite, Creation::kExisting, LockKind::kExclusive, old_file).Failed());
   ASSERT_FALSE(OpenFile("maint.tmp", Access::kReadWrite, Creation::kNew, LockKind::kExclusive, file).Failed());
   ASSERT_FALSE(host_.WriteAt(file, 0, Bytes("new")).Failed());
-  const platform::host::Outcome replaced = host_.Replace(file, directory_, "maint.tmp", directory_, "player.dat");
+  ASSERT_FALSE(host_.Replace(file, directory_, "maint.tmp", directory_, "player.dat").Failed());
+  EXPECT_FALSE(Exists("maint.tmp"));
   host_.Close(file);
+  // Where the volume had to close the old file for the rename, the later
+  // Close of it must not close whatever file was opened since.
+  Handle later;
+  ASSERT_FALSE(OpenFile("player.dat", Access::kReadWrite, Creation::kExisting, LockKind::kExclusive, later).Failed());
   host_.Close(old_file);
-  if (VolumeHasPosixRenames(path_)) {
-    EXPECT_FALSE(replaced.Failed());
-    EXPECT_EQ(Contents("player.dat"), "new");
-  } else {
-    // Without POSIX renames the volume refuses a name any open holds, and
-    // nothing changes.
-    EXPECT_EQ(replaced.fault, Fault::kNoAccess);
-    EXPECT_EQ(Contents("player.dat"), "old");
-    EXPECT_TRUE(Exists("maint.tmp"));
-  }
+  ASSERT_FALSE(host_.WriteAt(later, 3, Bytes("er")).Failed());
+  host_.Close(later);
+  EXPECT_EQ(Contents("player.dat"), "newer");
 }
 
 TEST_F(NamesTest, ReplaceRefusedWhileANodeHoldsTheName) {

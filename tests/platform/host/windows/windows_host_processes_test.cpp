@@ -71,5 +71,24 @@ TEST_F(ProcessesTest, ANodeIsRefusedWhatConfigToolHolds) {
   host_.Close(file);
 }
 
+TEST_F(ProcessesTest, AReplaceOverAFileANodeAlsoHoldsLeavesTheOldFile) {
+  MakeFile("player.dat", "old");
+  Handle old_file, file;
+  ASSERT_FALSE(OpenFile("player.dat", Access::kRead, Creation::kExisting, LockKind::kShared, old_file).Failed());
+  NodeProcess node(NODE_STANDIN, NodePathOf(PathOf("player.dat")), "ordinary");
+  ASSERT_EQ(node.Answer(), "locked");
+  ASSERT_FALSE(OpenFile("maint.tmp", Access::kReadWrite, Creation::kNew, LockKind::kExclusive, file).Failed());
+  ASSERT_FALSE(host_.WriteAt(file, 0, Bytes("new")).Failed());
+  EXPECT_EQ(host_.Replace(file, directory_, "maint.tmp", directory_, "player.dat").fault, Fault::kHeld);
+  EXPECT_EQ(Contents("player.dat"), "old");
+  // The new file is still ConfigTool's to discard, under its own name.
+  ASSERT_FALSE(host_.Delete(directory_, "maint.tmp").Failed());
+  host_.Close(file);
+  host_.Close(old_file);
+  EXPECT_FALSE(Exists("maint.tmp"));
+  EXPECT_EQ(node.Release(), 0);
+  EXPECT_EQ(Contents("player.dat"), "old");
+}
+
 }  // namespace
 }  // namespace windows_host_test
