@@ -72,12 +72,20 @@ bool RenameByHandle(HANDLE file, const std::wstring& new_path, bool posix_semant
 
 host::Outcome WindowsHost::Replace(host::Handle file, host::Handle directory, const std::string& name,
                                    host::Handle new_directory, const std::string& new_name) {
-  const std::optional<Opened> opened = Find(file);
-  if (!opened || opened->directory) return NotOpen();
   std::wstring path, new_path;
   host::Outcome named = PathIn(directory, name, path);
   if (!named.Failed()) named = PathIn(new_directory, new_name, new_path);
   if (named.Failed()) return named;
+  if (!file.Valid()) {
+    // No open file: the one file takes another case of its own name, which
+    // replaces nothing else.
+    if (!::MoveFileExW(path.c_str(), new_path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return RefusedAt(path);
+    }
+    return host::Succeeded();
+  }
+  const std::optional<Opened> opened = Find(file);
+  if (!opened || opened->directory) return NotOpen();
   // The open file itself takes the name, so that no other file can be
   // renamed in its place meanwhile: where the volume allows it (NTFS on
   // Windows 10) even while the file it replaces is held open by whoever

@@ -123,6 +123,16 @@ TEST_F(NamesTest, ReplaceRefusedWhileANodeHoldsTheName) {
   EXPECT_EQ(Contents("node1.cfg"), "old");
 }
 
+// The file services give no open file where a name takes another case of
+// itself (wine ignores a change of case alone, so the test moves the name).
+TEST_F(NamesTest, ReplaceWithNoOpenFileMovesTheName) {
+  MakeFile("mail.dat", "mail");
+  ASSERT_FALSE(host_.Replace(Handle{}, directory_, "mail.dat", directory_, "post.dat").Failed());
+  EXPECT_FALSE(Exists("mail.dat"));
+  EXPECT_EQ(Contents("post.dat"), "mail");
+  EXPECT_EQ(host_.Replace(Handle{}, directory_, "gone.dat", directory_, "none.dat").fault, Fault::kMissing);
+}
+
 TEST_F(NamesTest, RenameNeverReplaces) {
   MakeFile("a.dat", "a");
   MakeFile("b.dat", "b");
