@@ -80,6 +80,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine line;
   CLI::App app("The sysop's configuration and maintenance console of the Brimox BBS game.", "configtool");
   app.set_help_flag("-h,--help", "this help");
+  // The same words on every system: a DIR such as "/backups" is a folder,
+  // never an option in Windows' style; /M and /? are read from the command
+  // tail that the parser leaves, as everywhere.
+  app.allow_windows_style_options(false);
   bool version = false;
   app.add_flag("--version", version, "the version");
   app.add_option_function<std::string>(

@@ -15,7 +15,7 @@
 #include "platform/testing/fault_injecting_host.h"
 #include "platform/testing/virtual_console_device.h"
 #include "tests/app/game_directory.h"
-#include "tests/support/node_process.h"
+#include "node_process.h"  // the system's own, tests/support/<system>/
 
 namespace {
 

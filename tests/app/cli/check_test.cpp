@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "tests/app/cli/cli_harness.h"
-#include "tests/support/node_process.h"
+#include "node_process.h"  // the system's own, tests/support/<system>/
 
 namespace cli_test {
 namespace {

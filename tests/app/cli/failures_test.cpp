@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "tests/app/cli/cli_harness.h"
-#include "tests/support/node_process.h"
+#include "node_process.h"  // the system's own, tests/support/<system>/
 
 namespace cli_test {
 namespace {
@@ -91,8 +91,10 @@ TEST_P(NodeHolds, AFileAndTheCommandChangesNothing) {
   const Result run = game.Configtool(arguments);
   EXPECT_EQ(run.status, c.status) << run.err << run.out;
   EXPECT_NE((run.err + run.out).find(c.said), std::string::npos) << run.err << run.out;
-  EXPECT_EQ(game.Picture(), before);
+  // Looked at once the node is gone: a file held exclusively is closed even
+  // to reading where sharing is the system's own (Windows).
   EXPECT_EQ(node.Release(), 0);
+  EXPECT_EQ(game.Picture(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(

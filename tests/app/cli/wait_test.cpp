@@ -9,7 +9,7 @@
 #include "platform/core/text_output.h"
 #include "platform/core/wall_clock.h"
 #include "tests/app/cli/cli_harness.h"
-#include "tests/support/node_process.h"
+#include "node_process.h"  // the system's own, tests/support/<system>/
 
 namespace cli_test {
 namespace {

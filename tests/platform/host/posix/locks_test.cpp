@@ -7,7 +7,7 @@
 #include <fcntl.h>
 
 #include "tests/platform/host/posix/posix_files_fixture.h"
-#include "tests/support/node_process.h"
+#include "node_process.h"  // the system's own, tests/support/<system>/
 
 namespace posix_test {
 namespace {

@@ -3,7 +3,7 @@
 // it; the other way round, the node meets ConfigTool's.
 #include <gtest/gtest.h>
 
-#include "node_process_windows.h"
+#include "node_process.h"  // the system's own, tests/support/<system>/
 #include "windows_host_fixture.h"
 
 namespace windows_host_test {
@@ -15,6 +15,7 @@ using platform::host::Fault;
 using platform::host::Handle;
 using platform::host::LockKind;
 
+using files_test::NodeProcess;
 using ProcessesTest = WindowsHostTest;
 
 std::string NodePathOf(const std::wstring& verbatim) { return *platform::windows::Utf8FromWide(verbatim); }

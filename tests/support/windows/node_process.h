@@ -1,5 +1,5 @@
 #pragma once
-// A game node in a process of its own (node_standin_windows): it opens a file
+// A game node in a process of its own (node_standin): it opens a file
 // with a node's share mode, answers "locked" or "refused" on its first line,
 // and holds the file until released.
 #include <windows.h>
@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace windows_host_test {
+namespace files_test {
 
 class NodeProcess {
  public:
@@ -27,7 +27,9 @@ class NodeProcess {
     startup.hStdInput = node_input;
     startup.hStdOutput = node_output;
     startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
-    std::string command = "\"" + program + "\" \"" + path + "\" " + sharing;
+    // A build path of the host under wine is on its drive Z:.
+    const std::string started_program = program.starts_with('/') ? "Z:" + program : program;
+    std::string command = "\"" + started_program + "\" \"" + path + "\" " + sharing;
     const bool started = ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                           &startup, &process_) != FALSE;
     ::CloseHandle(node_input);
@@ -72,4 +74,4 @@ class NodeProcess {
   int status_ = -1;
 };
 
-}  // namespace windows_host_test
+}  // namespace files_test
