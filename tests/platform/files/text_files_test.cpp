@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/failing_operations.h"
 #include "tests/support/files_fixture.h"
 #include "tests/support/system_traits.h"
 
@@ -71,28 +72,10 @@ TEST_F(FilesFixture, ReadOnlyFileIsNotReplaced) {
 // left beside it.
 TEST_F(FilesFixture, FailureMidWriteLeavesTheOldFileIntact) {
   SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
-  const std::string old_content = "the old file\r\n";
-  const std::string line(1000, 'n');
-  for (int failing = 1;; ++failing) {
-    dir.Write("node1.cfg", old_content);
-    host.FailCall(failing, Fault::kDiskFull, HostCall::kWrite);
-    const std::string message = FatalMessage([&] {
-      files.Open("node1.cfg", 1, FileMode::kOutput, Sharing::kExclusive);
-      for (int i = 0; i < 300; ++i) files.WriteLine(1, line);  // 300 KB: written in pieces
-      files.Close(1);
-    });
-    files.CloseAll();
-    host.ClearFailures();
-    if (message == "(none)") {
-      EXPECT_GT(failing, 3);  // the file took several writes, each of which failed once
-      EXPECT_EQ(dir.Read("node1.cfg").size(), 300u * 1002u);
-      break;
-    }
-    EXPECT_EQ(message, "Disk full") << "write " << failing;
-    EXPECT_EQ(dir.Read("node1.cfg"), old_content) << "write " << failing;
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"node1.cfg"}) << "write " << failing;
-    ASSERT_LT(failing, 200) << "the writes never end";
-  }
+  // 300 KB: written in pieces.
+  failing_operations::FailEachWriteOfAWholeFile(
+      dir, files, 300, [&](int failing) { host.FailCall(failing, Fault::kDiskFull, HostCall::kWrite); },
+      [&] { host.ClearFailures(); });
 }
 
 TEST_F(FilesFixture, UnfinishedOutputIsDiscardedByCloseAll) {

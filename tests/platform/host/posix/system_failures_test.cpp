@@ -108,29 +108,11 @@ TEST_F(PosixFilesFixture, ShortTransfersAreCompleted) {
 // whole, and after CloseAll (what the fatal error report does) nothing is
 // left beside it.
 TEST_F(PosixFilesFixture, FailureOfAShortWriteMidFileLeavesTheOldFileIntact) {
-  const std::string old_content = "the old file\r\n";
-  const std::string line(1000, 'n');
   calls.LimitTransfers(4096);
-  for (int failing = 1;; ++failing) {
-    dir.Write("node1.cfg", old_content);
-    calls.FailCall(failing, ENOSPC, SystemCall::kWrite);
-    const std::string message = FatalMessage([&] {
-      files.Open("node1.cfg", 1, FileMode::kOutput, Sharing::kExclusive);
-      for (int i = 0; i < 100; ++i) files.WriteLine(1, line);  // 100 KiB: written in pieces
-      files.Close(1);
-    });
-    files.CloseAll();
-    calls.ClearFailures();
-    if (message == "(none)") {
-      EXPECT_GT(failing, 3);  // the file took several writes, each of which failed once
-      EXPECT_EQ(dir.Read("node1.cfg").size(), 100u * 1002u);
-      break;
-    }
-    EXPECT_EQ(message, "Disk full") << "write " << failing;
-    EXPECT_EQ(dir.Read("node1.cfg"), old_content) << "write " << failing;
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"node1.cfg"}) << "write " << failing;
-    ASSERT_LT(failing, 200) << "the writes never end";
-  }
+  // 100 KiB: written in pieces.
+  failing_operations::FailEachWriteOfAWholeFile(
+      dir, files, 100, [&](int failing) { calls.FailCall(failing, ENOSPC, SystemCall::kWrite); },
+      [&] { calls.ClearFailures(); });
 }
 
 // Record files held exclusively, read ahead and written behind in large
