@@ -1,6 +1,6 @@
 # The Windows tests run under wine64: each test program through
-# wine_run.sh, with a prefix of the build's own (made afresh by the first
-# test of each ctest run), no debug output, and one wineserver kept running
+# wine_run.sh, with a prefix of the build's own (made afresh once in each
+# ctest run), no debug output, and one wineserver kept running
 # across the test programs so that each does not start its own.
 find_program(CONFIGTOOL_WINE64 NAMES wine64 wine PATHS /usr/lib/wine /usr/lib64/wine NO_DEFAULT_PATH)
 find_program(CONFIGTOOL_WINE64 NAMES wine64 wine)
