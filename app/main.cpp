@@ -81,8 +81,8 @@ int RunCommand(CommandLine line, platform::FileServices& files, const std::strin
 }  // namespace
 
 int main(int argc, char** argv) {
-  // First of all, before any file is opened.
-  if (platform::OpenClosedStandardStreams() != 0) return 1;
+  // First of all, before any file is opened or anything written.
+  if (platform::PrepareStandardStreams() != 0) return 1;
   const std::vector<std::string> words = platform::ProgramArguments(argc, argv);
   std::vector<const char*> word_pointers;
   for (const std::string& word : words) word_pointers.push_back(word.c_str());

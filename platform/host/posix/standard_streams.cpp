@@ -8,7 +8,7 @@
 
 namespace platform {
 
-int OpenClosedStandardStreams() {
+int PrepareStandardStreams() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
     // The lowest free descriptor: this one, as those below it are open.

@@ -1,7 +1,11 @@
 // The standard streams on Windows: handles, written with WriteFile (bytes as
-// they are, also to a console, which shows them in its output code page).
+// they are, also to a console, which shows them in its output code page); the
+// C runtime's streams on the same handles in binary mode, bytes as they are too.
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -40,8 +44,17 @@ class HandleOutput : public GatheredOutput {
 }  // namespace
 
 // A handle Windows gives the process is never one of its standard handles'
-// places, so a stream left closed needs nothing opened in its stead.
-int OpenClosedStandardStreams() { return 0; }
+// places, so a stream left closed needs nothing opened in its stead. The C
+// runtime's text mode would write each LF of the help, the messages and the
+// plain lines as CR LF, and the fatal report's CR LF as CR CR LF.
+int PrepareStandardStreams() {
+  for (std::FILE* stream : {stdout, stderr}) {
+    // Below 0 where the process has no such stream: nothing to set there.
+    const int descriptor = _fileno(stream);
+    if (descriptor >= 0 && _setmode(descriptor, _O_BINARY) == -1) return -1;
+  }
+  return 0;
+}
 
 std::unique_ptr<TextOutput> StandardStreamOutput(StandardStream stream) {
   return std::make_unique<HandleOutput>(stream == StandardStream::kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);

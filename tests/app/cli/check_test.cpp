@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const Game& g) {
                       Healthy(g);
                       g.Write("door.sys", "");
-                      g.WriteNode(1, {"/" + (g / "door.sys").substr(1), "Pit", "Ann", "Lee", "extra"});
+                      g.WriteNode(1, {g / "door.sys", "Pit", "Ann", "Lee", "extra"});
                     },
                     "node1.cfg: 5 lines, not 4"}));
 

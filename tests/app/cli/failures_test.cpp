@@ -38,11 +38,15 @@ std::string Joined(const std::vector<std::string>& arguments) {
 class EveryCommand : public ::testing::TestWithParam<std::vector<std::string>> {};
 
 TEST_P(EveryCommand, FailsOnAMissingGameDirectoryNamingIt) {
-  std::vector<std::string> arguments{"-C", "/nonexistent/brimox"};
+  // An absolute path on every system, two names of it missing.
+  const Folder parent;
+  const std::string missing = parent.Path() + "/nonexistent/brimox";
+  std::vector<std::string> arguments{"-C", missing};
   arguments.insert(arguments.end(), GetParam().begin(), GetParam().end());
   const Result run = Configtool(arguments);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "configtool: /nonexistent/brimox: Path not found\n");
+  EXPECT_EQ(run.err, "configtool: " + missing + ": Path not found\n");
+  EXPECT_TRUE(Picture(parent.Path()).empty());
 }
 
 TEST_P(EveryCommand, RefusesAFolderThatIsNoGameDirectory) {
@@ -130,7 +134,7 @@ TEST_P(ReadOnly, FileIsRefusedByWhatWritesItAndReadByWhatReads) {
   Game game(kPlayers);
   for (const auto& p : kPlayers) game.WriteMail(p.mail_file_no);
   game.WriteNode(1, {"C:\\DOOR.SYS", "Pit", "Ann", "Lee"});
-  ::chmod((game / c.file).c_str(), 0444);
+  test_support::MakeReadOnly(game / c.file);
   const Tree before = game.Picture();
   const Result run = game.Configtool(c.arguments);
   EXPECT_EQ(run.status, c.status) << run.err;

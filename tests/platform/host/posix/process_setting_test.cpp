@@ -55,7 +55,7 @@ TEST(StandardStreams, ClosedOnesAreOpenedOnDevNullAndOpenOnesKept) {
                 struct stat kept {};
                 ::fstat(STDERR_FILENO, &kept);
                 for (int fd : closed) ::close(fd);
-                if (platform::OpenClosedStandardStreams() != 0) return 1;
+                if (platform::PrepareStandardStreams() != 0) return 1;
                 for (int fd = 0; fd <= 2; ++fd) {
                   const bool was_closed = std::find(closed.begin(), closed.end(), fd) != closed.end();
                   if (was_closed && !IsDevNull(fd)) return 2 + fd;
