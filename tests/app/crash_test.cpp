@@ -1,101 +1,111 @@
-// A maintenance pass killed at random moments (SIGKILL, as a power cut or an
-// operator's kill would stop it): player.dat is never missing or partial,
-// only ever the old file or the new one.
+// A maintenance pass killed at random moments, as a power cut or an
+// operator's kill would stop it (SIGKILL; on Windows TerminateProcess): the
+// real binary's pass with the unattended rules, in a process of its own.
+// player.dat is never missing or partial, only ever the old file or the new
+// one.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <random>
 #include <thread>
 
-#include "app/daily_maintenance.h"
-#include "platform/core/fatal_error.h"
-#include "platform/files/file_services.h"
 #include "tests/app/game_directory.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
-// Runs the unattended pass in a child process working in the current
-// directory; returns its pid.
-pid_t StartPass() {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    int status = 0;
-    try {
-      platform::FileServices files;
-      app::RunMaintenancePass(files, app::kUnattendedPass);
-    } catch (...) {
-      status = 1;
-    }
-    _exit(status);
-  }
-  return pid;
+using test_support::ChildProcess;
+using Clock = std::chrono::steady_clock;
+using std::chrono::microseconds;
+
+// configtool with `arguments` in the game directory, its report discarded.
+// The command line's pass, not /M's: that one shows its messages for a
+// second each.
+ChildProcess Start(const game_test::GameDirectory& dir, const std::vector<std::string>& arguments) {
+  return ChildProcess(CONFIGTOOL_BINARY, arguments, dir.Root().string(), ChildProcess::Output::kDiscarded);
 }
 
-int WaitFor(pid_t pid) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+microseconds Since(Clock::time_point start) { return std::chrono::duration_cast<microseconds>(Clock::now() - start); }
+
+std::string PlayerFile(int records) {
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(records) * app::kPlayerRecordLength);
+  for (int i = 0; i < records; ++i) {
+    const auto r = game_test::RecordBytes({static_cast<std::int16_t>(i % 30000), static_cast<std::int16_t>(i % 20)});
+    bytes.append(r.begin(), r.end());
   }
-  return status;
+  return bytes;
 }
 
 TEST(CrashDuringPass, PlayerFileIsAlwaysOldOrNew) {
   game_test::GameDirectory dir;
-  constexpr int kRecords = 40000;  // past the 16-bit record numbers too
-  std::string old_players;
-  old_players.reserve(static_cast<std::size_t>(kRecords) * 123);
-  for (int i = 0; i < kRecords; ++i) {
-    const auto r = game_test::RecordBytes({static_cast<std::int16_t>(i % 30000), static_cast<std::int16_t>(i % 20)});
-    old_players.append(r.begin(), r.end());
+
+  // The pass begins once the program has started: the shortest of a few runs
+  // that only start and end (an emulator's or wine's start included).
+  microseconds startup = microseconds::max();
+  for (int i = 0; i < 3; ++i) {
+    const auto start = Clock::now();
+    ASSERT_EQ(Start(dir, {"--version"}).Wait(), 0);
+    startup = std::min(startup, Since(start));
   }
 
   // One pass run to its end gives the new file and how long a pass takes.
-  game_test::WriteFile(dir / "player.dat", old_players);
-  const auto start = std::chrono::steady_clock::now();
-  const int clean = WaitFor(StartPass());
-  const auto pass_time = std::chrono::steady_clock::now() - start;
-  ASSERT_TRUE(WIFEXITED(clean) && WEXITSTATUS(clean) == 0);
+  // The pass must last at least as long as the program's start, so that
+  // most kills land inside it: where a start is slow (wine), the file grows.
+  int records = 40000;  // past the 16-bit record numbers too
+  std::string old_players;
+  microseconds shortest_pass{};
+  for (;; records *= 2) {
+    old_players = PlayerFile(records);
+    game_test::WriteFile(dir / "player.dat", old_players);
+    const auto start = Clock::now();
+    ASSERT_EQ(Start(dir, {"maintain"}).Wait(), 0);
+    shortest_pass = Since(start);
+    if (shortest_pass >= 2 * startup || records >= 320000) break;
+  }
   const std::string new_players = game_test::ReadFile(dir / "player.dat");
   ASSERT_NE(new_players, old_players);
   ASSERT_LT(new_players.size(), old_players.size()) << "idle players are removed";
 
   std::mt19937 random(20261222);
-  // The kills land within the shortest whole pass over the old file seen so
-  // far: on a machine whose load falls meanwhile, the first is the slowest.
-  auto shortest_pass = std::chrono::duration_cast<std::chrono::microseconds>(pass_time);
-  // Rounds go on until this many kills have landed inside the pass: on a
-  // loaded machine a kill can come late, after the pass has ended.
-  int killed_before_the_end = 0;
+  // Rounds go on until this many kills have landed inside the pass, after it
+  // made maint.tmp: on a loaded machine a kill can come early or late.
+  int killed_inside = 0;
   constexpr int kKillsInside = 12;
   constexpr int kMostRounds = 4 * kKillsInside;
-  for (int round = 0; round < kMostRounds && killed_before_the_end < kKillsInside; ++round) {
+  for (int round = 0; round < kMostRounds && killed_inside < kKillsInside; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     game_test::WriteFile(dir / "player.dat", old_players);
-    const pid_t pid = StartPass();
-    std::this_thread::sleep_for(
-        std::chrono::microseconds(std::uniform_int_distribution<std::chrono::microseconds::rep>(0, shortest_pass.count())(random)));
-    kill(pid, SIGKILL);
-    const int status = WaitFor(pid);
-    if (WIFSIGNALED(status)) ++killed_before_the_end;
+    // The kills land between the start and the end of the shortest whole
+    // pass over the old file seen so far: on a machine whose load falls
+    // meanwhile, the first is the slowest.
+    const microseconds first = std::min(startup, shortest_pass);
+    const microseconds delay(
+        std::uniform_int_distribution<microseconds::rep>(first.count(), shortest_pass.count())(random));
+    ChildProcess pass = Start(dir, {"maintain"});
+    std::this_thread::sleep_for(delay);
+    pass.Kill();
+    const bool killed = pass.Wait() == ChildProcess::kKilled;
+    // A pass that ended before its kill was a whole pass shorter than the delay.
+    if (!killed) shortest_pass = std::min(shortest_pass, delay);
 
     ASSERT_TRUE(game_test::fs::exists(dir / "player.dat")) << "player.dat missing";
     const std::string players = game_test::ReadFile(dir / "player.dat");
     ASSERT_TRUE(players == old_players || players == new_players) << "player.dat partial: " << players.size();
+    if (killed && (players == new_players || game_test::fs::exists(dir / "maint.tmp"))) ++killed_inside;
 
     // The next pass after a crash starts from what the crash left.
-    const auto next_start = std::chrono::steady_clock::now();
-    ASSERT_EQ(WaitFor(StartPass()), 0);
-    const auto next_time = std::chrono::steady_clock::now() - next_start;
+    const auto next_start = Clock::now();
+    ASSERT_EQ(Start(dir, {"maintain"}).Wait(), 0);
+    const microseconds next_time = Since(next_start);
     const std::string after = game_test::ReadFile(dir / "player.dat");
     if (players == old_players) {
       ASSERT_EQ(after, new_players) << "a stale maint.tmp must add nothing";
-      shortest_pass = std::min(shortest_pass, std::chrono::duration_cast<std::chrono::microseconds>(next_time));
+      shortest_pass = std::min(shortest_pass, next_time);
     }
   }
-  EXPECT_EQ(killed_before_the_end, kKillsInside) << "the kills must land inside the pass";
+  EXPECT_EQ(killed_inside, kKillsInside) << "the kills must land inside the pass (" << records << " records)";
 }
 
 }  // namespace

@@ -2,9 +2,10 @@
 // that holds a game file stops maintenance and reset before they change
 // anything (exit status 75: try again later), a node that starts while the
 // pass runs is refused, and one that takes a mail file in the instant after
-// the new player.dat is in place is reported as such.
+// the new player.dat is in place is reported as such. The files are read
+// back once the node has let go: on Windows its share mode keeps every other
+// reader out.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <optional>
 
@@ -15,6 +16,7 @@
 #include "platform/testing/fault_injecting_host.h"
 #include "platform/testing/virtual_console_device.h"
 #include "tests/app/game_directory.h"
+#include "tests/support/temporary_directory.h"
 #include "node_process.h"  // the system's own, tests/support/<system>/
 
 namespace {
@@ -70,10 +72,10 @@ TEST_P(NodeHoldsPlayerFile, MaintenanceIsRefusedAndNothingChanges) {
     const int status = *tail ? Run(tail, {}) : Run(tail, {ExtendedKey(scan::kDown), ExtendedKey(scan::kDown), kEnterKey});
     EXPECT_EQ(status, 75);
     EXPECT_TRUE(Reported("Permission denied")) << echo;
+    EXPECT_EQ(node.Release(), 0);
     EXPECT_EQ(game_test::ReadFile(dir / "player.dat"), game_test::Bytes(kPlayers));
     EXPECT_EQ(game_test::Entries(dir.Root()), (std::set<std::string>{"DATA", "MAIL", "player.dat"}));
     EXPECT_EQ(dir.Mail().size(), kPlayers.size());
-    EXPECT_EQ(node.Release(), 0);
   }
 }
 
@@ -89,6 +91,7 @@ void NodeLocks::ResetRefused(const char* sharing) {
   ASSERT_EQ(node.Answer(), "locked");
   EXPECT_EQ(Run("", {ExtendedKey(scan::kDown), kEnterKey, "Y"}), 75);
   EXPECT_TRUE(Reported("Permission denied")) << echo;
+  EXPECT_EQ(node.Release(), 0);
   EXPECT_EQ(game_test::ReadFile(dir / "player.dat"), game_test::Bytes(kPlayers));
   EXPECT_EQ(game_test::ReadFile(dir / "DATA" / "umn.dat"), " 42 \r\n");
   EXPECT_EQ(dir.Mail().size(), kPlayers.size());
@@ -103,6 +106,7 @@ TEST_F(NodeLocks, NodeHoldingMaintTmpStopsThePassBeforePlayerFileChanges) {
   ASSERT_EQ(node.Answer(), "locked");
   EXPECT_EQ(Run("/M", {}), 75);
   EXPECT_TRUE(Reported("Permission denied"));
+  EXPECT_EQ(node.Release(), 0);
   EXPECT_EQ(game_test::ReadFile(dir / "player.dat"), game_test::Bytes(kPlayers));
   EXPECT_EQ(game_test::ReadFile(dir / "maint.tmp"), "stale");
 }
@@ -139,17 +143,19 @@ class FileOfALaterStep : public NodeLocks, public ::testing::WithParamInterface<
 TEST_P(FileOfALaterStep, StopsTheRunBeforeAnythingChanges) {
   const HeldCase& c = GetParam();
   game_test::WriteFile(dir / "DATA" / "dh.dat", "history");
+  if (!c.sharing) test_support::MakeReadOnly(dir / c.file);
+  const auto before = game_test::Snapshot(dir.Root());
   std::optional<NodeProcess> node;
   if (c.sharing) {
     node.emplace(NODE_STANDIN, (dir / c.file).string(), c.sharing);
     ASSERT_EQ(node->Answer(), "locked");
-  } else {
-    ::chmod((dir / c.file).c_str(), 0444);
   }
-  const auto before = game_test::Snapshot(dir.Root());
   EXPECT_EQ(Run(c.tail, c.keys), c.status);
   EXPECT_TRUE(Reported(c.message)) << echo;
   EXPECT_EQ(echo.find("player.dat was maintained"), std::string::npos);
+  if (node) {
+    EXPECT_EQ(node->Release(), 0);
+  }
   EXPECT_EQ(game_test::Snapshot(dir.Root()), before);
 }
 
@@ -231,6 +237,7 @@ TEST_F(NodeLocks, NodeStartingDuringThePassIsRefused) {
                                                          "maint.tmp exclusive: refused", "maint.tmp ordinary: refused"}));
   NodeProcess after = Node("player.dat", "exclusive");
   EXPECT_EQ(after.Answer(), "locked") << "the pass lets go of player.dat when it ends";
+  EXPECT_EQ(after.Release(), 0);
   EXPECT_EQ(game_test::ReadFile(dir / "player.dat"), game_test::Bytes({{1, 1}, {2, 7}, {3, 1}, {4, 3}}));
 }
 

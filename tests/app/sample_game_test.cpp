@@ -2,24 +2,16 @@
 // ConfigTool runs on: records of the right size, DATA and MAIL in place, and
 // players on both sides of both idle limits.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "app/daily_maintenance.h"
 #include "platform/files/file_services.h"
 #include "tests/app/game_directory.h"
-
-extern char** environ;
+#include "tests/support/child_process.h"
 
 namespace {
 
 int MakeSampleGame(const std::string& dir) {
-  const char* argv[] = {MAKE_SAMPLE_GAME, dir.c_str(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return test_support::ChildProcess(MAKE_SAMPLE_GAME, {dir}).Wait();
 }
 
 std::size_t Records(const game_test::GameDirectory& dir) {

@@ -9,39 +9,10 @@
 #include <vector>
 
 #include "tests/app/cli/cli_harness.h"
+#include "tests/support/windows/command_line.h"
 
 namespace cli_test {
 namespace {
-
-std::wstring Wide(const std::string& text) {
-  if (text.empty()) return {};
-  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-  return wide;
-}
-
-// A path of the machine that built the tests (a cross build's, run under
-// wine) is reached through drive Z, wine's view of that machine's root.
-std::wstring ProgramPath(const std::string& path) { return Wide(path.starts_with('/') ? "Z:" + path : path); }
-
-// One argument as the C runtime's command-line parser takes it apart again.
-void AppendQuoted(std::wstring& line, const std::wstring& argument) {
-  line += L'"';
-  std::size_t backslashes = 0;
-  for (const wchar_t c : argument) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    // Backslashes before a quote are doubled, and the quote escaped.
-    line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    line += c;
-  }
-  line.append(backslashes * 2, L'\\');
-  line += L'"';
-}
 
 std::string ReadAll(HANDLE pipe) {
   std::string text;
@@ -65,21 +36,16 @@ Result Configtool(const std::vector<std::string>& arguments, const std::string& 
   HANDLE nothing = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0,
                                nullptr);
 
-  const std::wstring program = ProgramPath(CONFIGTOOL_BINARY);
-  std::wstring line;
-  AppendQuoted(line, program);
-  for (const std::string& argument : arguments) {
-    line += L' ';
-    AppendQuoted(line, Wide(argument));
-  }
+  const std::wstring program = test_support::ProgramPath(CONFIGTOOL_BINARY);
+  std::wstring line = test_support::CommandLine(program, arguments);
   // The test's environment with `environment` after it, each NUL-ended.
   std::wstring block;
   wchar_t* own = GetEnvironmentStringsW();
   for (const wchar_t* entry = own; *entry != L'\0'; entry += wcslen(entry) + 1) block.append(entry).push_back(L'\0');
   FreeEnvironmentStringsW(own);
-  for (const std::string& entry : environment) block.append(Wide(entry)).push_back(L'\0');
+  for (const std::string& entry : environment) block.append(test_support::Wide(entry)).push_back(L'\0');
   block.push_back(L'\0');
-  const std::wstring start_in = Wide(directory);
+  const std::wstring start_in = test_support::Wide(directory);
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
