@@ -1,9 +1,10 @@
 // The game's actions in a game directory that the game's account can write,
 // tried as a hostile user of that account would: links to files and folders
-// outside the game, dangling links, hard links, FIFOs and two spellings of
-// one name. Whatever the action, nothing outside the game is written,
-// created, deleted or given away, and the run fails with a message that
-// names what it refused. The sysop's own links keep working.
+// outside the game, dangling links, FIFOs and two spellings of one name
+// (hard links, which Windows has too, are hard_linked_game_test.cpp's).
+// Whatever the action, nothing outside the game is written, created, deleted
+// or given away, and the run fails with a message that names what it
+// refused. The sysop's own links keep working.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,85 +12,18 @@
 #include <csignal>
 #include <functional>
 
-#include "app/daily_maintenance.h"
-#include "app/game_reset.h"
-#include "app/node_setup.h"
-#include "platform/core/fatal_error.h"
 #include "platform/files/file_services.h"
-#include "tests/app/game_directory.h"
+#include "tests/app/hostile_game.h"
 #include "tests/support/hostile_files.h"
 
 namespace {
 
-using game_test::fs::path;
-using test_support::FileState;
+using hostile_game::Action;
+using hostile_game::ActionName;
+using hostile_game::HostileGame;
+using hostile_game::kPlayers;
+using hostile_game::Outcome;
 using test_support::StateOf;
-
-const std::vector<game_test::Player> kPlayers = {{1, 0}, {2, 6}, {3, 0}};  // the menu's pass removes player 2
-
-enum class Action { kMenuPass, kCronPass, kReset, kNodeSetup };
-
-const char* ActionName(Action action) {
-  switch (action) {
-    case Action::kMenuPass: return "menu pass";
-    case Action::kCronPass: return "unattended pass";
-    case Action::kReset: return "reset";
-    default: return "node setup";
-  }
-}
-
-void Perform(platform::FileServices& files, Action action) {
-  switch (action) {
-    case Action::kMenuPass: app::RunMaintenancePass(files, app::kInteractivePass); break;
-    case Action::kCronPass: app::RunMaintenancePass(files, app::kUnattendedPass); break;
-    case Action::kReset: app::ResetGameFiles(files); break;
-    case Action::kNodeSetup: app::WriteNodeConfig(files, 1, {"C:\\BBS\\DOOR.SYS", "Board", "Sy", "Sop"}); break;
-  }
-}
-
-// The fatal message of the action, "(none)" where it succeeds.
-std::string Outcome(platform::FileServices& files, Action action) {
-  try {
-    Perform(files, action);
-  } catch (const platform::FatalError& error) {
-    files.CloseAll();
-    return error.Message();
-  }
-  return "(none)";
-}
-
-// A folder outside the game, with a file that only root may read or write.
-class Outside {
- public:
-  Outside() {
-    root_ = directory_.Path();
-    game_test::WriteFile(root_ / "passwd", "root:x:0:0:root:/root:/bin/bash\n");
-    ::chmod((root_ / "passwd").c_str(), 0600);
-  }
-  std::string operator/(const std::string& name) const { return (root_ / name).string(); }
-
- private:
-  test_support::TemporaryDirectory directory_{"outside"};
-  path root_;
-};
-
-class HostileGame : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir.WritePlayers(kPlayers);
-    for (const auto& p : kPlayers) dir.WriteMail(p.mail_file_no);
-    game_test::WriteFile(dir / "DATA" / "umn.dat", " 42 \r\n");
-    game_test::WriteFile(dir / "DATA" / "dh.dat", "history");
-    game_test::WriteFile(dir / "node1.cfg", "C:\\OLD\\DOOR.SYS\r\nOld\r\nS\r\nO\r\n");
-    passwd = StateOf(outside / "passwd");
-  }
-  // Something of the game's account's in place of a game file.
-  void Replace(const std::string& name) { game_test::fs::remove(dir / name); }
-
-  game_test::GameDirectory dir;
-  Outside outside;
-  FileState passwd;
-};
 
 struct LinkedFileCase {
   const char* name;  // the game file that is a link, from the game directory
@@ -198,29 +132,6 @@ TEST_F(HostileGame, GameDirectoryReachedThroughALinkOfTheGamesAccount) {
   platform::FileServices files(platform::host::RealHost(), outside / "sysops");
   EXPECT_EQ(Outcome(files, Action::kCronPass), "(none)");
   EXPECT_NE(game_test::ReadFile(dir / "player.dat"), game_test::Bytes(kPlayers));
-}
-
-// A file outside linked in under a game file's name (the same disk) is never
-// written in place: the pass refuses player.dat and maint.tmp, and a file
-// written whole replaces only the name.
-TEST_F(HostileGame, HardLinkedGameFilesLeaveTheOtherNameAlone) {
-  for (const Action action : {Action::kCronPass, Action::kMenuPass, Action::kNodeSetup}) {
-    for (const char* name : {"player.dat", "maint.tmp", "node1.cfg"}) {
-      SCOPED_TRACE(std::string(name) + ", " + ActionName(action));
-      Replace(name);
-      ASSERT_EQ(::link((outside / "passwd").c_str(), (dir / name).c_str()), 0);
-      platform::FileServices files;
-      const std::string message = Outcome(files, action);
-      if (std::string(name) == "player.dat" && action != Action::kNodeSetup) {
-        EXPECT_EQ(message, "File has other hard links: player.dat");
-      }
-      EXPECT_EQ(StateOf(outside / "passwd").bytes, passwd.bytes);
-      EXPECT_EQ(StateOf(outside / "passwd").mode, passwd.mode);
-      EXPECT_EQ(StateOf(outside / "passwd").owner, passwd.owner);
-      game_test::fs::remove(dir / name);
-      dir.WritePlayers(kPlayers);
-    }
-  }
 }
 
 struct FifoCase {

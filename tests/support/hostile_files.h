@@ -1,7 +1,7 @@
 #pragma once
 // What a hostile user of the game's account can leave in the game directory
-// (links of their own, FIFOs), and the state of a file outside the game that
-// must come through a run untouched.
+// (links of their own, FIFOs); the state of a file outside the game that must
+// come through a run untouched is file_state.h's.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,12 +9,11 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <fstream>
-#include <iterator>
 #include <mutex>
-#include <ostream>
 #include <string>
 #include <thread>
+
+#include "tests/support/file_state.h"
 
 namespace test_support {
 
@@ -31,39 +30,6 @@ inline void MakeLink(const std::string& target, const std::string& link, bool fo
   if (foreign) {
     ASSERT_EQ(::lchown(link.c_str(), kOtherUser, kOtherUser), 0) << link;
   }
-}
-
-// A file's bytes, permissions and owner as lstat and a read give them.
-struct FileState {
-  bool exists = false;
-  std::string bytes;
-  mode_t mode = 0;
-  uid_t owner = 0;
-  gid_t group = 0;
-  nlink_t links = 0;
-  bool operator==(const FileState&) const = default;
-};
-
-inline std::ostream& operator<<(std::ostream& os, const FileState& s) {
-  if (!s.exists) return os << "(no file)";
-  return os << s.bytes.size() << " bytes, mode " << std::oct << s.mode << std::dec << ", owner " << s.owner << ":"
-            << s.group << ", " << s.links << " links";
-}
-
-inline FileState StateOf(const std::string& path) {
-  FileState state;
-  struct stat status {};
-  if (::lstat(path.c_str(), &status) != 0) return state;
-  state.exists = true;
-  state.mode = status.st_mode;
-  state.owner = status.st_uid;
-  state.group = status.st_gid;
-  state.links = status.st_nlink;
-  if (S_ISREG(status.st_mode)) {
-    std::ifstream in(path, std::ios::binary);
-    state.bytes.assign(std::istreambuf_iterator<char>(in), {});
-  }
-  return state;
 }
 
 // What a symbolic link says ("" where the path is no link).
