@@ -11,13 +11,9 @@
 #include "tests/app/hostile_game.h"
 #include "tests/support/file_state.h"
 
+namespace hostile_game {
 namespace {
 
-using hostile_game::Action;
-using hostile_game::ActionName;
-using hostile_game::HostileGame;
-using hostile_game::kPlayers;
-using hostile_game::Outcome;
 using test_support::StateOf;
 
 // The file outside linked in under a game file's name is never written in
@@ -44,3 +40,4 @@ TEST_F(HostileGame, HardLinkedGameFilesLeaveTheOtherNameAlone) {
 }
 
 }  // namespace
+}  // namespace hostile_game
