@@ -1,6 +1,8 @@
 // The standard streams on Windows: handles, written with WriteFile (bytes as
 // they are, also to a console, which shows them in its output code page); the
 // C runtime's streams on the same handles in binary mode, bytes as they are too.
+// The Windows C runtime's own headers: _setmode is in <io.h>, and its mode
+// _O_BINARY in <fcntl.h> alone.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
