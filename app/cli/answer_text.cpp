@@ -3,7 +3,7 @@
 #include "app/cli/command_failure.h"
 #include "app/cli/shown_text.h"
 #include "app/node_setup.h"
-#include "platform/terminal/code_page_437.h"
+#include "platform/core/code_page_437.h"
 
 namespace app::cli {
 namespace {

@@ -2,7 +2,7 @@
 // What every command works with: the game directory's file services, where
 // its report and its complaints go, how texts are shown, and the clock.
 #include "platform/files/file_services.h"
-#include "platform/terminal/glyph_encoding.h"
+#include "platform/core/glyph_encoding.h"
 #include "platform/core/text_output.h"
 #include "platform/core/wall_clock.h"
 

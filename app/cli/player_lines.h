@@ -12,7 +12,7 @@
 
 #include "app/pass_outcome.h"
 #include "app/player_record.h"
-#include "platform/terminal/glyph_encoding.h"
+#include "platform/core/glyph_encoding.h"
 
 namespace app::cli {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/terminal/code_page_437.h"
+#include "platform/core/code_page_437.h"
 
 namespace app::cli {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/terminal/glyph_encoding.h"
+#include "platform/core/glyph_encoding.h"
 
 namespace app::cli {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/glyph_encoding.h"
+#include "platform/core/glyph_encoding.h"
 
 namespace app::cli {
 

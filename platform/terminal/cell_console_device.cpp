@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/fatal_error.h"
-#include "platform/terminal/code_page_437.h"
+#include "platform/core/code_page_437.h"
 #include "platform/terminal/plain_lines_device.h"
 
 namespace platform {

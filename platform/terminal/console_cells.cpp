@@ -1,6 +1,6 @@
 #include "platform/terminal/console_cells.h"
 
-#include "platform/terminal/code_page_437.h"
+#include "platform/core/code_page_437.h"
 
 namespace platform {
 

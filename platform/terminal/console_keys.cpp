@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/console/keys.h"
-#include "platform/terminal/code_page_437.h"
+#include "platform/core/code_page_437.h"
 #include "platform/terminal/key_decoder.h"
 
 namespace platform {

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "platform/console/console_device.h"
-#include "platform/terminal/glyph_encoding.h"
+#include "platform/core/glyph_encoding.h"
 
 namespace platform {
 

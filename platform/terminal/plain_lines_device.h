@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "platform/console/console_device.h"
-#include "platform/terminal/glyph_encoding.h"
+#include "platform/core/glyph_encoding.h"
 #include "platform/terminal/steady_clock.h"
 
 namespace platform {

@@ -13,7 +13,7 @@
 
 #include "platform/console/console_device.h"
 #include "platform/core/wall_clock.h"
-#include "platform/terminal/glyph_encoding.h"
+#include "platform/core/glyph_encoding.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/core/fatal_error.h"
-#include "platform/terminal/glyph_encoding.h"
+#include "platform/core/glyph_encoding.h"
 #include "platform/terminal/plain_lines_device.h"
 
 namespace platform {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/console/screen_model.h"
-#include "platform/terminal/glyph_encoding.h"
+#include "platform/core/glyph_encoding.h"
 
 namespace platform {
 

@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/terminal/code_page_437.h"
+#include "platform/core/code_page_437.h"
 
 namespace e2e {
 namespace {

@@ -1,11 +1,11 @@
-#include "platform/terminal/code_page_437.h"
+#include "platform/core/code_page_437.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
 
 #include "platform/console/keys.h"
-#include "platform/terminal/glyph_encoding.h"
+#include "platform/core/glyph_encoding.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/system_terminal.h"
 

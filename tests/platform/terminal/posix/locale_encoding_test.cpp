@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/terminal/glyph_encoding.h"
+#include "platform/core/glyph_encoding.h"
 #include "platform/terminal/system_terminal.h"
 
 namespace {

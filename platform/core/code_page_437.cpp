@@ -1,4 +1,4 @@
-#include "platform/terminal/code_page_437.h"
+#include "platform/core/code_page_437.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "platform/terminal/glyph_encoding.h"
+#include "platform/core/glyph_encoding.h"
 
-#include "platform/terminal/code_page_437.h"
+#include "platform/core/code_page_437.h"
 
 namespace platform {
 
