@@ -1,6 +1,7 @@
 #include "app/config_tool.h"
 
 #include "app/actions.h"
+#include "app/game/command_tail.h"
 #include "app/main_screen.h"
 #include "app/fatal_report.h"
 #include "platform/console/keys.h"
@@ -8,14 +9,6 @@
 #include "platform/files/file_services.h"
 
 namespace app {
-
-bool IsMaintenanceSwitch(std::string_view tail) {
-  std::size_t start = tail.find_first_not_of(' ');
-  if (start == std::string_view::npos) return false;
-  tail.remove_prefix(start);
-  if (tail.size() != 2 || tail[0] != '/') return false;
-  return tail[1] == 'M' || tail[1] == 'm';
-}
 
 void EndProgram(Program& program) {
   program.files.CloseAll();
@@ -64,7 +57,7 @@ void MenuLoop(Program& program) {
 int RunConfigTool(std::string_view command_tail, platform::Console& console, platform::FileServices& files) {
   Program program{console, files};
   try {
-    if (IsMaintenanceSwitch(command_tail)) {
+    if (game::IsMaintenanceSwitch(command_tail)) {
       program.mode = RunMode::kUnattended;
       DailyMaintenance(program);  // ends the program
       EndProgram(program);
@@ -76,7 +69,7 @@ int RunConfigTool(std::string_view command_tail, platform::Console& console, pla
     console.Flush();
     return end.status;
   } catch (const platform::FatalError& error) {
-    return platform::ReportFatalError(error, console, files);
+    return app::ReportFatalError(error, console, files);
   }
   return 0;
 }

@@ -8,9 +8,6 @@
 
 namespace app {
 
-// The tail with leading blanks skipped and a-z upper-cased, compared with "/M".
-bool IsMaintenanceSwitch(std::string_view command_tail);
-
 // Runs ConfigTool to its end and returns the exit status: 0 after Quit or the
 // unattended run, 1 after a fatal error.
 int RunConfigTool(std::string_view command_tail, platform::Console& console, platform::FileServices& files);

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <iostream>
 
-#include "platform/files/dos_errors.h"
+#include "app/game/exit_status.h"
 
-namespace platform {
+namespace app {
 namespace {
 
 // The modules whose failures the report places on a line of their own.
@@ -36,14 +36,6 @@ std::string FatalReportText(const FatalError& error) {
   std::string text = "\r\n" + ReportLine(error) + "\r\n";
   if (!error.AlreadyDone().empty()) text += error.AlreadyDone() + "\r\n";
   return text;
-}
-
-int ExitStatusFor(const FatalError& error) {
-  // Once something is final, trying the run again would do it twice (a
-  // second day of age for every player): only a run that changed nothing
-  // asks to be tried again.
-  if (error.AlreadyDone().empty() && error.DosError() == dos_error::kSharingViolation) return kFileHeldStatus;
-  return kFatalErrorStatus;
 }
 
 int ReportFatalError(const FatalError& error, Console& console, FileServices& files) {
@@ -87,7 +79,7 @@ int ReportFatalError(const FatalError& error, Console& console, FileServices& fi
     console.WriteLine();
     console.Flush();
   }
-  return ExitStatusFor(error);
+  return game::ExitStatusFor(error);
 }
 
-}  // namespace platform
+}  // namespace app

@@ -7,7 +7,11 @@
 #include "platform/core/fatal_error.h"
 #include "platform/files/file_services.h"
 
-namespace platform {
+namespace app {
+
+using platform::Console;
+using platform::FatalError;
+using platform::FileServices;
 
 // The report's bytes: CR LF, the message, " in ", ("line 0 of " for the
 // modules SYSTEM and CHKDISK), "module ", the module's name padded to 8,
@@ -18,18 +22,10 @@ std::string FatalReportText(const FatalError& error);
 // Prints the report (on the console at the cursor where the screen is what
 // standard output shows, else to standard output), closes every file, awaits
 // one key where the console is interactive (the keyboard there too), and
-// returns the exit status (ExitStatusFor), so that a batch job or cron learns
+// returns the exit status (game::ExitStatusFor), so that a batch job or cron learns
 // that the run failed.
 int ReportFatalError(const FatalError& error, Console& console, FileServices& files);
 // The same with standard output given (tests).
 int ReportFatalError(const FatalError& error, Console& console, FileServices& files, std::ostream& standard_output);
 
-inline constexpr int kFatalErrorStatus = 1;
-// A game node held a file and nothing was changed: try again later (EX_TEMPFAIL).
-inline constexpr int kFileHeldStatus = 75;
-
-// kFileHeldStatus for a sharing violation before anything was made final,
-// kFatalErrorStatus for every other failure.
-int ExitStatusFor(const FatalError& error);
-
-}  // namespace platform
+}  // namespace app

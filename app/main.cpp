@@ -15,7 +15,7 @@
 #include "app/cli/command_failure.h"
 #include "app/cli/command_line_options.h"
 #include "app/cli/commands.h"
-#include "app/cli/exit_status.h"
+#include "app/game/exit_status.h"
 #include "app/cli/host_path.h"
 #include "app/cli/shown_text.h"
 #include "app/config_tool.h"
@@ -51,7 +51,7 @@ int RunConsole(const CommandLine& line, platform::FileServices& files) {
     std::fputs("configtool: the console needs a terminal on standard input and output "
                "(for the unattended daily maintenance use /M)\n",
                stderr);
-    return app::cli::kExitUsage;
+    return app::game::kExitUsage;
   }
   // Plain lines also for a job in the background: the screen is the
   // foreground's (taking the terminal's modes would stop it).
@@ -90,13 +90,13 @@ int main(int argc, char** argv) {
   switch (line.command) {
     case Command::kHelp:
       std::fputs(line.text.c_str(), stdout);
-      return app::cli::kExitSuccess;
+      return app::game::kExitSuccess;
     case Command::kVersion:
       std::printf("configtool %s\n", CONFIGTOOL_VERSION);
-      return app::cli::kExitSuccess;
+      return app::game::kExitSuccess;
     case Command::kUsageError:
       std::fputs(line.text.c_str(), stderr);
-      return app::cli::kExitUsage;
+      return app::game::kExitUsage;
     default:
       break;
   }
@@ -112,9 +112,9 @@ int main(int argc, char** argv) {
       try {
         files->List(".");
       } catch (const platform::FatalError& error) {
-        const app::cli::CommandFailure failure(game, error.Message(), app::cli::kExitFailure);
+        const app::cli::CommandFailure failure(game, error.Message(), app::game::kExitFailure);
         std::fprintf(stderr, "configtool: %s\n", failure.Text().c_str());
-        return app::cli::kExitFailure;
+        return app::game::kExitFailure;
       }
     }
     if (line.command == Command::kConsole || line.command == Command::kUnattended) return RunConsole(line, *files);

@@ -1,8 +1,9 @@
-#include "app/node_setup.h"
-
+// "Setup BBS Nodes": the panel, the node number and the four answers, then
+// node<N>.cfg written.
 #include "app/actions.h"
 #include "app/box_glyphs.h"
-#include "app/game_directory_check.h"
+#include "app/game/game_directory_check.h"
+#include "app/game/node_config.h"
 #include "app/main_screen.h"
 #include "app/screen_drawing.h"
 #include "modules/io.h"
@@ -70,7 +71,7 @@ std::int16_t AskNode(Console& c) {
   c.Locate(kNodeRow, kTextColumn);
   c.Write("Now configuring for ");
   c.SetColors(15, 1);
-  c.WriteLine("Node " + WithoutTrailingSpaces(node_text));
+  c.WriteLine("Node " + game::WithoutTrailingSpaces(node_text));
   // Two characters give at most 99, so the number always fits.
   return platform::RoundToInteger(platform::TextToNumber(node_text));
 }
@@ -101,35 +102,19 @@ std::string AskAnswer(Console& c, int prompt_row) {
         c.Locate(prompt_row + 1, kTextColumn);
         c.Write(": ");
       },
-      [](const std::string& text) { return !WithoutTrailingSpaces(text).empty(); });
+      [](const std::string& text) { return !game::WithoutTrailingSpaces(text).empty(); });
   return answer;
 }
 
 }  // namespace
 
-std::string NodeConfigName(std::int16_t node) { return "node" + platform::IntegerToTrimmedText(node) + ".cfg"; }
-
-std::string WithoutTrailingSpaces(std::string_view text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
-}
-
-void WriteNodeConfig(platform::FileServices& files, std::int16_t node, const NodeAnswers& answers) {
-  const int number = files.FreeFile();
-  files.Open(NodeConfigName(node), number, platform::FileMode::kOutput, platform::Sharing::kExclusive);
-  for (const std::string* line :
-       {&answers.drop_file_path, &answers.bbs_name, &answers.sysop_first_name, &answers.sysop_last_name})
-    files.WriteLine(number, WithoutTrailingSpaces(*line));
-  files.Close(number);
-}
-
 void NodeSetup(Program& program) {
   // Refused before the sysop types anything: node<N>.cfg belongs in a game directory.
-  RefuseUnlessGameDirectory(program.files);
+  game::RefuseUnlessGameDirectory(program.files);
   Console& c = program.console;
   DrawPanel(c);
   const std::int16_t node = AskNode(c);
-  NodeAnswers answers;
+  game::NodeAnswers answers;
   WriteDropFilePrompt(c, 8);
   answers.drop_file_path = AskAnswer(c, 8);
   WritePrompt(c, 11, "Enter BBS Name");
@@ -146,7 +131,7 @@ void NodeSetup(Program& program) {
   c.WriteLine(" has been configured...");
   c.WaitSecondsOrKey(2);  // a key cuts it short and is the menu's first
 
-  WriteNodeConfig(program.files, node, answers);
+  game::WriteNodeConfig(program.files, node, answers);
   DrawMainScreen(program);
 }
 

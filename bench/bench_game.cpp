@@ -47,9 +47,9 @@ BenchGame::BenchGame(const std::string& name, long records, const Fill& fill)
   std::FILE* f = std::fopen(original.c_str(), "wb");
   if (!f) throw std::runtime_error("cannot write " + original.string());
   for (long i = 0; i < records; ++i) {
-    app::PlayerRecord r;
-    app::SetTextField(r.name_a, "Player " + std::to_string(i));
-    app::SetTextField(r.name_b, "P" + std::to_string(i));
+    app::game::PlayerRecord r;
+    app::game::SetTextField(r.name_a, "Player " + std::to_string(i));
+    app::game::SetTextField(r.name_b, "P" + std::to_string(i));
     r.keep_slots_flag = 'N';
     fill(i, r);
     const auto bytes = r.Encode();
@@ -59,7 +59,7 @@ BenchGame::BenchGame(const std::string& name, long records, const Fill& fill)
 }
 
 BenchGame::BenchGame(long records)
-    : BenchGame(std::to_string(records), records, [](long i, app::PlayerRecord& r) {
+    : BenchGame(std::to_string(records), records, [](long i, app::game::PlayerRecord& r) {
         r.mail_file_no = static_cast<std::int16_t>(i % 30000);
         r.idle_days = static_cast<std::int16_t>(i % 3);
       }) {}
@@ -70,9 +70,9 @@ void BenchGame::RestoreMail() const {
   std::FILE* f = std::fopen((dir_ / "original.dat").c_str(), "rb");
   if (!f) throw std::runtime_error("cannot read the original player file");
   constexpr std::string_view kLetter = "A short letter from another player.\r\n";
-  app::PlayerRecordBytes bytes{};
+  app::game::PlayerRecordBytes bytes{};
   while (std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size()) {
-    const fs::path mail = dir_ / "MAIL" / app::PlayerRecord::Decode(bytes).MailFileName();
+    const fs::path mail = dir_ / "MAIL" / app::game::PlayerRecord::Decode(bytes).MailFileName();
     const int fd = ::open(mail.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd < 0) continue;  // there already
     if (::write(fd, kLetter.data(), kLetter.size()) != static_cast<ssize_t>(kLetter.size()))

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "app/player_record.h"
+#include "app/game/player_record.h"
 
 namespace bench {
 
@@ -21,7 +21,7 @@ void CopyWithSync(const std::filesystem::path& from, const std::filesystem::path
 class BenchGame {
  public:
   // Player i (from 0) as `fill` sets it up; the names and the flag "N" are set before.
-  using Fill = std::function<void(long i, app::PlayerRecord& record)>;
+  using Fill = std::function<void(long i, app::game::PlayerRecord& record)>;
   BenchGame(const std::string& name, long records, const Fill& fill);
   // Players that no pass removes: idle for 0 to 2 days.
   explicit BenchGame(long records);

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "app/daily_maintenance.h"
-#include "app/player_record.h"
+#include "app/game/maintenance_pass.h"
+#include "app/game/player_record.h"
 #include "bench/bench_game.h"
 #include "bench/timed_process.h"
 #include "platform/files/file_services.h"
@@ -47,10 +47,10 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-double TimedPass(const BenchGame& game, const app::MaintenancePass& pass) {
+double TimedPass(const BenchGame& game, const app::game::MaintenancePass& pass) {
   platform::FileServices files(platform::host::RealHost(), fs::absolute(game.Dir()).string());
   const auto start = std::chrono::steady_clock::now();
-  app::RunMaintenancePass(files, pass);
+  app::game::RunMaintenancePass(files, pass);
   return Seconds(start);
 }
 
@@ -71,7 +71,7 @@ void BM_PassAgainstCopy(benchmark::State& state) {
     const auto copy_start = std::chrono::steady_clock::now();
     bench::CopyWithSync(game.Dir() / "player.dat", game.Dir() / "copy.dat");
     const double copy = Seconds(copy_start);
-    const double pass = TimedPass(game, app::kUnattendedPass);
+    const double pass = TimedPass(game, app::game::kUnattendedPass);
     state.SetIterationTime(pass);
     passes.push_back(pass);
     copies.push_back(copy);
@@ -151,11 +151,11 @@ double TimedDeletesAlone(const BenchGame& game, long players, std::int16_t (*mai
 void BM_MenuPassRemovingHalf(benchmark::State& state) {
   constexpr long kPlayers = 60000;
   std::int16_t (*mail_number)(long) = [](long i) { return static_cast<std::int16_t>(i - kPlayers / 2); };
-  const BenchGame none("menu-removing-none", kPlayers, [&](long i, app::PlayerRecord& r) {
+  const BenchGame none("menu-removing-none", kPlayers, [&](long i, app::game::PlayerRecord& r) {
     r.mail_file_no = mail_number(i);
     r.idle_days = 0;
   });
-  const BenchGame half("menu-removing-half", kPlayers, [&](long i, app::PlayerRecord& r) {
+  const BenchGame half("menu-removing-half", kPlayers, [&](long i, app::game::PlayerRecord& r) {
     r.mail_file_no = mail_number(i);
     r.idle_days = i % 2 == 0 ? 6 : 0;
   });
@@ -168,7 +168,7 @@ void BM_MenuPassRemovingHalf(benchmark::State& state) {
       const BenchGame& game = removing_turn ? half : none;
       game.Restore();
       game.RestoreMail();
-      (removing_turn ? removing_seconds : keeping_seconds) = TimedPass(game, app::kInteractivePass);
+      (removing_turn ? removing_seconds : keeping_seconds) = TimedPass(game, app::game::kInteractivePass);
     }
     if (fs::file_size(half.Dir() / "player.dat") != static_cast<std::uintmax_t>(kPlayers / 2) * 123) {
       state.SkipWithError("the pass did not remove half of the players");

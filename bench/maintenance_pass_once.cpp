@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/daily_maintenance.h"
+#include "app/game/maintenance_pass.h"
 #include "platform/core/fatal_error.h"
 #include "platform/files/file_services.h"
 
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   if (error) return 2;
   try {
     platform::FileServices files;
-    if (argc < 3 || std::strcmp(argv[2], "--idle") != 0) app::RunMaintenancePass(files, app::kUnattendedPass);
+    if (argc < 3 || std::strcmp(argv[2], "--idle") != 0) app::game::RunMaintenancePass(files, app::game::kUnattendedPass);
   } catch (const platform::FatalError& failure) {
     std::fprintf(stderr, "%s\n", failure.Message().c_str());
     return 1;

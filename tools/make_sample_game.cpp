@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "app/player_record.h"
+#include "app/game/player_record.h"
 #include "platform/core/fatal_error.h"
 #include "platform/core/number_text.h"
 #include "platform/files/file_services.h"
@@ -41,13 +41,13 @@ void WriteTextFile(FileServices& files, const std::string& name, const std::stri
 
 void WritePlayers(FileServices& files) {
   const int number = files.FreeFile();
-  files.Open("player.dat", number, FileMode::kRecord, Sharing::kExclusive, app::kPlayerRecordLength);
+  files.Open("player.dat", number, FileMode::kRecord, Sharing::kExclusive, app::game::kPlayerRecordLength);
   files.Truncate(number);
   std::int64_t n = 1;
   for (const SamplePlayer& p : kPlayers) {
-    app::PlayerRecord record;
-    app::SetTextField(record.name_a, p.name_a);
-    app::SetTextField(record.name_b, p.name_b);
+    app::game::PlayerRecord record;
+    app::game::SetTextField(record.name_a, p.name_a);
+    app::game::SetTextField(record.name_b, p.name_b);
     record.mail_file_no = p.mail_file_no;
     record.keep_slots_flag = 'N';
     record.idle_days = p.idle_days;

@@ -2,7 +2,7 @@
 
 #include "app/cli/command_failure.h"
 #include "app/cli/shown_text.h"
-#include "app/node_setup.h"
+#include "app/game/node_config.h"
 #include "platform/core/code_page_437.h"
 
 namespace app::cli {
@@ -34,7 +34,7 @@ std::string AnswerOfArgument(std::string_view option, std::string_view argument,
   // The pictures code page 437 shows for the control codes are those codes
   // once stored, so they are refused like the codes themselves.
   if (HoldsControlCharacters(cp437)) Refuse(option, "control characters are not allowed");
-  std::string answer = WithoutTrailingSpaces(cp437);
+  std::string answer = game::WithoutTrailingSpaces(cp437);
   if (answer.empty()) Refuse(option, "an answer is needed");
   if (answer.size() > kAnswerMaximum) Refuse(option, "at most " + std::to_string(kAnswerMaximum) + " characters");
   return answer;

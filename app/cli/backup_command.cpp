@@ -1,6 +1,6 @@
 // configtool backup DIR: the game's files copied into a new folder under DIR.
 #include "app/cli/commands.h"
-#include "app/cli/exit_status.h"
+#include "app/game/exit_status.h"
 #include "app/cli/game_directory.h"
 #include "app/cli/game_backup.h"
 #include "app/cli/shown_text.h"
@@ -16,7 +16,7 @@ void ReportBackup(const BackupResult& backup, CommandContext& context) {
 int RunBackup(const CommandLine& line, CommandContext& context) {
   RequireGameDirectory(context);
   ReportBackup(BackUpGame(context, line.backup_directory), context);
-  return kExitSuccess;
+  return game::kExitSuccess;
 }
 
 }  // namespace app::cli

@@ -6,14 +6,14 @@
 
 #include "app/cli/command_failure.h"
 #include "app/cli/commands.h"
-#include "app/cli/exit_status.h"
+#include "app/game/exit_status.h"
 #include "app/cli/game_directory.h"
 #include "app/cli/json_text.h"
-#include "app/cli/node_files.h"
-#include "app/cli/numbered_names.h"
-#include "app/player_file_reader.h"
+#include "app/cli/node_fields.h"
+#include "app/game/numbered_names.h"
+#include "app/game/player_file_reader.h"
 #include "app/cli/shown_text.h"
-#include "app/player_record.h"
+#include "app/game/player_record.h"
 #include "platform/files/dos_errors.h"
 #include "platform/files/dos_names.h"
 #include "platform/core/number_text.h"
@@ -107,19 +107,19 @@ class HealthCheck {
 
   bool PlayerFile() {
     try {
-      PlayerFileReader reader(files_);
+      game::PlayerFileReader reader(files_);
       if (reader.TrailingBytes() != 0) {
         Add("partial_record", "player.dat",
-            std::to_string(reader.Bytes()) + " bytes, not a whole number of " + std::to_string(kPlayerRecordLength) +
+            std::to_string(reader.Bytes()) + " bytes, not a whole number of " + std::to_string(game::kPlayerRecordLength) +
                 "-byte records: the next pass drops the last " + std::to_string(reader.TrailingBytes()) + " bytes");
       }
       std::int64_t keeping = 0;
       std::string named;
-      reader.ForEach([&](std::int64_t number, PlayerFileReader::Record record) {
-        if (record[PlayerRecord::kKeepSlotsFlagOffset] == 'Y') {
+      reader.ForEach([&](std::int64_t number, game::PlayerFileReader::Record record) {
+        if (record[game::PlayerRecord::kKeepSlotsFlagOffset] == 'Y') {
           if (++keeping <= static_cast<std::int64_t>(kRecordsNamed)) named += (named.empty() ? "" : ", ") + std::to_string(number);
         }
-        mail_.Count(PlayerRecord::Decode(record).mail_file_no, number);
+        mail_.Count(game::PlayerRecord::Decode(record).mail_file_no, number);
         return true;
       });
       if (keeping > 0) {
@@ -132,7 +132,7 @@ class HealthCheck {
       for (long number = -32768; number <= 32767; ++number) {
         const std::uint32_t count = mail_.CountOf(number);
         if (count < 2 || ++shared > kSharedNumbersNamed) continue;
-        Add("shared_mail_number", "MAIL/" + MailFileName(number),
+        Add("shared_mail_number", "MAIL/" + game::MailFileName(number),
             "mail number " + std::to_string(number) + " is shared by " + std::to_string(count) + " records (" +
                 std::to_string(mail_.First(number)) + ", " + std::to_string(mail_.Second(number)) +
                 (count > 2 ? ", ..." : "") + ")");
@@ -151,7 +151,7 @@ class HealthCheck {
   void UnownedMail() {
     for (const DirectoryEntry& entry : List("MAIL")) {
       if (entry.kind != EntryKind::kFile) continue;
-      const std::optional<long> number = NumberInName(entry.name, "m", ".dat");
+      const std::optional<long> number = game::NumberInName(entry.name, "m", ".dat");
       if (number && mail_.CountOf(*number) == 0) Add("unowned_mail", "MAIL/" + entry.name, "no player owns it");
     }
   }
@@ -185,10 +185,10 @@ class HealthCheck {
   }
 
   void NodeFiles() {
-    for (const NodeFileName& name : Concerning(".", [&] { return FindNodeFiles(files_); })) {
-      NodeFile file;
+    for (const game::NodeFileName& name : Concerning(".", [&] { return game::FindNodeFiles(files_); })) {
+      game::NodeFile file;
       try {
-        file = ReadNodeFile(files_, name.name);
+        file = game::ReadNodeFile(files_, name.name);
       } catch (const platform::FatalError& error) {
         CannotRead(name.name, error);
         continue;
@@ -259,7 +259,7 @@ class HealthCheck {
   void HeldFiles(const std::vector<DirectoryEntry>& game, bool data, bool mail) {
     Held("player.dat");
     for (const DirectoryEntry& entry : game) {
-      if (NodeOfFileName(entry.name)) Held(entry.name);
+      if (game::NodeOfFileName(entry.name)) Held(entry.name);
     }
     if (data) {
       Held("DATA/umn.dat");
@@ -270,7 +270,7 @@ class HealthCheck {
     Concerning("MAIL", [&] { files_.ChangeDirectory("MAIL"); });
     // As listed: one listing of MAIL for all its files, however many.
     for (const DirectoryEntry& entry : entries) {
-      if (entry.kind == EntryKind::kFile && NumberInName(entry.name, "m", ".dat"))
+      if (entry.kind == EntryKind::kFile && game::NumberInName(entry.name, "m", ".dat"))
         Held("MAIL/" + entry.name, entry.name, platform::Spelling::kExact);
     }
     Concerning("MAIL", [&] { files_.ChangeDirectory(".."); });
@@ -303,7 +303,7 @@ int RunCheck(const CommandLine& line, CommandContext& context) {
     else text += std::to_string(remaining) + (remaining == 1 ? " finding" : " findings") + " left.\n";
     context.out.Write(text);
   }
-  return remaining > 0 ? kExitFound : kExitSuccess;
+  return remaining > 0 ? game::kExitFound : game::kExitSuccess;
 }
 
 }  // namespace app::cli

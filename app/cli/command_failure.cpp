@@ -1,6 +1,6 @@
 #include "app/cli/command_failure.h"
 
-#include "app/cli/exit_status.h"
+#include "app/game/exit_status.h"
 #include "app/cli/shown_text.h"
 #include "app/fatal_report.h"
 
@@ -14,7 +14,7 @@ std::string CommandFailure::Text() const {
 }
 
 CommandFailure FailureConcerning(std::string_view file, const platform::FatalError& error) {
-  return CommandFailure(std::string(file), error.Message(), platform::ExitStatusFor(error), error.AlreadyDone());
+  return CommandFailure(std::string(file), error.Message(), app::game::ExitStatusFor(error), error.AlreadyDone());
 }
 
 int ReportFailure(const CommandFailure& failure, platform::TextOutput& err) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/cli/command_failure.h"
-#include "app/cli/node_files.h"
+#include "app/cli/node_fields.h"
 #include "platform/files/dos_names.h"
 #include "platform/files/dos_path.h"
 
@@ -110,7 +110,7 @@ BackupResult BackUpGame(CommandContext& context, const std::string& directory) {
   }
   backup.MakeFolder(directory, context.clock.Now());
   if (player != 0) backup.Copy("player.dat");
-  for (const NodeFileName& node : Concerning(".", [&] { return FindNodeFiles(files); })) backup.Copy(node.name);
+  for (const game::NodeFileName& node : Concerning(".", [&] { return game::FindNodeFiles(files); })) backup.Copy(node.name);
   backup.CopyDirectory("DATA");
   backup.CopyDirectory("MAIL");
   if (player != 0) files.Close(player);

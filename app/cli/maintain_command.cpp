@@ -6,13 +6,13 @@
 
 #include "app/cli/command_failure.h"
 #include "app/cli/commands.h"
-#include "app/cli/exit_status.h"
+#include "app/game/exit_status.h"
 #include "app/cli/game_directory.h"
 #include "app/cli/json_text.h"
 #include "app/cli/player_json.h"
 #include "app/cli/player_lines.h"
 #include "app/cli/report_buffer.h"
-#include "app/daily_maintenance.h"
+#include "app/game/maintenance_pass.h"
 
 namespace app::cli {
 namespace {
@@ -25,13 +25,13 @@ constexpr milliseconds kRetryInterval{250};
 constexpr std::size_t kHeldBack = 1024 * 1024;
 
 // The report's lines of the attempt under way.
-class AttemptReport : public PassObserver {
+class AttemptReport : public game::PassObserver {
  public:
   AttemptReport(const CommandLine& line, CommandContext& context)
       : line_(line), context_(context), lines_(context.encoding), held_(kHeldBack, std::max(kLongestPlayerLine, kLongestPlayerJson)) {}
 
-  void Removed(std::int64_t number, std::span<const std::uint8_t, kPlayerRecordLength> bytes,
-               PassOutcome outcome) override {
+  void Removed(std::int64_t number, std::span<const std::uint8_t, game::kPlayerRecordLength> bytes,
+               game::PassOutcome outcome) override {
     if (line_.json) {
       char* at = held_.End();
       if (players_++ > 0) *at++ = ',';
@@ -63,7 +63,7 @@ class AttemptReport : public PassObserver {
   bool sent_ = false;
 };
 
-std::string Heading(const CommandLine& line, const MaintenancePass& pass) {
+std::string Heading(const CommandLine& line, const game::MaintenancePass& pass) {
   std::string text = "Daily maintenance with the rules of ";
   text += line.maintain.menu_rules ? "the menu" : "/M";
   text += " (" + std::to_string(pass.idle_limit) + " days, ";
@@ -72,14 +72,14 @@ std::string Heading(const CommandLine& line, const MaintenancePass& pass) {
   return text + "\n";
 }
 
-nlohmann::ordered_json TotalsJson(const PassTotals& totals) {
+nlohmann::ordered_json TotalsJson(const game::PassTotals& totals) {
   return {{"records_before", totals.records_before}, {"records_after", totals.records_after},
           {"blanked", totals.blanked},               {"removed", totals.removed},
           {"mail_deleted", totals.mail_deleted},     {"dh_deleted", totals.dh_deleted},
           {"dropped_bytes", totals.dropped_bytes},   {"keep_slots", totals.keep_slots}};
 }
 
-std::string TotalsText(const PassTotals& totals, bool dry_run) {
+std::string TotalsText(const game::PassTotals& totals, bool dry_run) {
   const std::string will = dry_run ? "would be " : "";
   std::string text = "\nRecords before: " + std::to_string(totals.records_before) +
                      ", after: " + std::to_string(totals.records_after) + "\n";
@@ -94,7 +94,7 @@ std::string TotalsText(const PassTotals& totals, bool dry_run) {
 }  // namespace
 
 int RunMaintain(const CommandLine& line, CommandContext& context) {
-  const MaintenancePass pass = line.maintain.menu_rules ? kInteractivePass : kUnattendedPass;
+  const game::MaintenancePass pass = line.maintain.menu_rules ? game::kInteractivePass : game::kUnattendedPass;
   RequireGameDirectory(context);
   if (line.json) {
     context.out.Write("{\"rules\":\"" + std::string(line.maintain.menu_rules ? "menu" : "unattended") +
@@ -108,16 +108,16 @@ int RunMaintain(const CommandLine& line, CommandContext& context) {
   const milliseconds patience = std::chrono::seconds(line.maintain.wait_seconds);
   for (milliseconds waited{0};; waited += kRetryInterval) {
     try {
-      const PassTotals totals = line.maintain.dry_run ? ForeseeMaintenancePass(context.files, pass, &report)
-                                                      : RunMaintenancePass(context.files, pass, &report);
+      const game::PassTotals totals = line.maintain.dry_run ? game::ForeseeMaintenancePass(context.files, pass, &report)
+                                                      : game::RunMaintenancePass(context.files, pass, &report);
       report.Send();
       context.out.Write(line.json ? "],\"totals\":" + JsonText(TotalsJson(totals)) + "}\n"
                                   : TotalsText(totals, line.maintain.dry_run));
-      return kExitSuccess;
+      return game::kExitSuccess;
     } catch (const platform::FatalError& error) {
       CommandFailure failure = FailureConcerning(context.files.LastName(), error);
       context.files.CloseAll();
-      if (failure.Status() == kExitInUse && waited < patience && !report.Sent()) {
+      if (failure.Status() == game::kExitInUse && waited < patience && !report.Sent()) {
         report.Forget();  // nothing was changed: the lines come again
         context.clock.Sleep(kRetryInterval);
         continue;

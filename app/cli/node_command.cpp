@@ -5,10 +5,10 @@
 #include "app/cli/answer_text.h"
 #include "app/cli/command_failure.h"
 #include "app/cli/commands.h"
-#include "app/cli/exit_status.h"
+#include "app/game/exit_status.h"
 #include "app/cli/game_directory.h"
 #include "app/cli/json_text.h"
-#include "app/cli/node_files.h"
+#include "app/cli/node_fields.h"
 #include "app/cli/shown_text.h"
 #include "app/cli/text_table.h"
 #include "platform/core/number_text.h"
@@ -45,8 +45,8 @@ bool AllGiven(const NodeOptions& options) {
 }
 
 // The answers to write: the options given, the node's current values for the others.
-NodeAnswers AnswersToWrite(const NodeOptions& options, const std::string& name, CommandContext& context) {
-  NodeAnswers answers;
+game::NodeAnswers AnswersToWrite(const NodeOptions& options, const std::string& name, CommandContext& context) {
+  game::NodeAnswers answers;
   const auto given = GivenAnswers(options);
   for (std::size_t i = 0; i < given.size(); ++i) {
     if (*given[i].argument) answers.*kNodeFields[i].value = AnswerOfArgument(given[i].option, **given[i].argument, context.encoding);
@@ -56,10 +56,10 @@ NodeAnswers AnswersToWrite(const NodeOptions& options, const std::string& name, 
     throw UsageError("there is no " + name + " yet: a new node needs all four of --drop-file, --bbs-name, "
                      "--sysop-first and --sysop-last");
   }
-  const NodeAnswers current = ReadNodeFileForAnswers(context.files, name).Answers();
+  const game::NodeAnswers current = ReadNodeFileForAnswers(context.files, name).Answers();
   for (std::size_t i = 0; i < given.size(); ++i) {
     if (*given[i].argument) continue;
-    const std::string kept = WithoutTrailingSpaces(current.*kNodeFields[i].value);
+    const std::string kept = game::WithoutTrailingSpaces(current.*kNodeFields[i].value);
     const std::string what = std::string(kNodeFields[i].label);
     if (kept.empty()) throw UsageError(name + " has no " + what + ": give " + given[i].option);
     if (HoldsControlCharacters(kept))
@@ -69,7 +69,7 @@ NodeAnswers AnswersToWrite(const NodeOptions& options, const std::string& name, 
   return answers;
 }
 
-void Report(std::int16_t node, const std::string& name, const NodeAnswers& answers, bool written,
+void Report(std::int16_t node, const std::string& name, const game::NodeAnswers& answers, bool written,
             const CommandLine& line, CommandContext& context) {
   if (line.json) {
     nlohmann::ordered_json document = {{"node", node}, {"file", name}};
@@ -89,17 +89,17 @@ void Report(std::int16_t node, const std::string& name, const NodeAnswers& answe
 
 int RunNode(const CommandLine& line, CommandContext& context) {
   const std::int16_t node = NodeNumberOf(line.node.node_text);
-  const std::string name = NodeConfigName(node);
+  const std::string name = game::NodeConfigName(node);
   RequireGameDirectory(context);
   if (!line.node.Writes()) {
-    const NodeFile file = ReadNodeFileForAnswers(context.files, name);
+    const game::NodeFile file = ReadNodeFileForAnswers(context.files, name);
     Report(node, name, file.Answers(), false, line, context);
-    return kExitSuccess;
+    return game::kExitSuccess;
   }
-  const NodeAnswers answers = AnswersToWrite(line.node, name, context);
-  Concerning(name, [&] { WriteNodeConfig(context.files, node, answers); });
+  const game::NodeAnswers answers = AnswersToWrite(line.node, name, context);
+  Concerning(name, [&] { game::WriteNodeConfig(context.files, node, answers); });
   Report(node, name, answers, true, line, context);
-  return kExitSuccess;
+  return game::kExitSuccess;
 }
 
 }  // namespace app::cli

@@ -1,10 +1,10 @@
 // configtool nodes: one line per node file, node ascending.
 #include "app/cli/command_failure.h"
 #include "app/cli/commands.h"
-#include "app/cli/exit_status.h"
+#include "app/game/exit_status.h"
 #include "app/cli/game_directory.h"
 #include "app/cli/json_text.h"
-#include "app/cli/node_files.h"
+#include "app/cli/node_fields.h"
 #include "app/cli/shown_text.h"
 #include "app/cli/text_table.h"
 #include "platform/core/number_text.h"
@@ -13,23 +13,23 @@ namespace app::cli {
 
 int RunNodes(const CommandLine& line, CommandContext& context) {
   RequireGameDirectory(context);
-  const std::vector<NodeFileName> found = Concerning(".", [&] { return FindNodeFiles(context.files); });
+  const std::vector<game::NodeFileName> found = Concerning(".", [&] { return game::FindNodeFiles(context.files); });
   TextTable table;
   table.AddRow({"NODE", "DROP FILE", "BBS NAME", "SYSOP"});
   nlohmann::ordered_json nodes = nlohmann::ordered_json::array();
-  int status = kExitSuccess;
-  for (const NodeFileName& name : found) {
-    NodeFile file;
+  int status = game::kExitSuccess;
+  for (const game::NodeFileName& name : found) {
+    game::NodeFile file;
     try {
       file = ReadNodeFileForAnswers(context.files, name.name);
     } catch (const CommandFailure& failure) {
       // The other nodes are still listed; the run reports the failure in its status.
       const int failed = ReportFailure(failure, context.err);
-      if (status != kExitInUse) status = failed;
+      if (status != game::kExitInUse) status = failed;
       nodes.push_back({{"node", name.node}, {"file", name.name}, {"error", failure.what()}});
       continue;
     }
-    const NodeAnswers answers = file.Answers();
+    const game::NodeAnswers answers = file.Answers();
     table.AddRow({platform::IntegerToTrimmedText(name.node), answers.drop_file_path, answers.bbs_name,
                   answers.sysop_first_name + " " + answers.sysop_last_name});
     nodes.push_back({{"node", name.node},

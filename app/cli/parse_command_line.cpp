@@ -5,8 +5,7 @@
 
 #include "app/cli/command_line_options.h"
 #include "app/cli/shown_text.h"
-#include "app/command_line.h"
-#include "app/config_tool.h"
+#include "app/game/command_tail.h"
 
 namespace app::cli {
 
@@ -173,15 +172,15 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   // The tail as DOS handed it over: the arguments joined with spaces.
   std::vector<const char*> tail_arguments{"configtool"};
   for (const std::string& extra : extras) tail_arguments.push_back(extra.c_str());
-  line.tail = CommandTail(static_cast<int>(tail_arguments.size()), tail_arguments.data());
+  line.tail = game::CommandTail(static_cast<int>(tail_arguments.size()), tail_arguments.data());
   if (line.tail.find_first_not_of(' ') == std::string::npos) {
     line.command = Command::kConsole;
-  } else if (IsMaintenanceSwitch(line.tail)) {
+  } else if (game::IsMaintenanceSwitch(line.tail)) {
     line.command = Command::kUnattended;
-  } else if (InformationSwitchOf(line.tail) == InformationSwitch::kHelp) {
+  } else if (game::InformationSwitchOf(line.tail) == game::InformationSwitch::kHelp) {
     line.command = Command::kHelp;
     line.text = kUsageText;
-  } else if (extras.size() > 1 && IsMaintenanceSwitch(extras.front())) {
+  } else if (extras.size() > 1 && game::IsMaintenanceSwitch(extras.front())) {
     return UsageError("not understood: " + extras[1] + " (/M takes nothing after it)");
   } else {
     return UsageError("not understood: " + extras.front());

@@ -56,14 +56,14 @@ char* PutFlag(char* at, char flag) {
   return at + 3;
 }
 
-char* PutOutcome(char* at, PassOutcome outcome) {
+char* PutOutcome(char* at, game::PassOutcome outcome) {
   *at = '"';
-  at = Put(at + 1, std::string_view(OutcomeName(outcome)));
+  at = Put(at + 1, std::string_view(game::OutcomeName(outcome)));
   *at = '"';
   return at + 1;
 }
 
-char* PutRecordMembers(char* at, std::int64_t number, PlayerRecordView record) {
+char* PutRecordMembers(char* at, std::int64_t number, game::PlayerRecordView record) {
   at = PutInteger(Put(at, "{\"record\":"), number);
   at = PutName(Put(at, ",\"name_a\":"), record.NameA());
   at = PutName(Put(at, ",\"name_b\":"), record.NameB());
@@ -74,9 +74,9 @@ char* PutRecordMembers(char* at, std::int64_t number, PlayerRecordView record) {
 
 }  // namespace
 
-char* PutPlayerJson(char* at, std::int64_t number, PlayerRecordBytesView bytes, PassOutcome menu,
-                    PassOutcome unattended) {
-  const PlayerRecordView record(bytes);
+char* PutPlayerJson(char* at, std::int64_t number, PlayerRecordBytesView bytes, game::PassOutcome menu,
+                    game::PassOutcome unattended) {
+  const game::PlayerRecordView record(bytes);
   at = Put(PutRecordMembers(at, number, record), ",\"keep_slots_flag\":");
   at = PutFlag(at, record.KeepSlotsFlag());
   at = Put(at, record.KeepsSlots() ? ",\"keeps_slots\":true" : ",\"keeps_slots\":false");
@@ -86,8 +86,8 @@ char* PutPlayerJson(char* at, std::int64_t number, PlayerRecordBytesView bytes, 
   return at + 1;
 }
 
-char* PutRemovedPlayerJson(char* at, std::int64_t number, PlayerRecordBytesView bytes, PassOutcome outcome) {
-  at = PutOutcome(Put(PutRecordMembers(at, number, PlayerRecordView(bytes)), ",\"outcome\":"), outcome);
+char* PutRemovedPlayerJson(char* at, std::int64_t number, PlayerRecordBytesView bytes, game::PassOutcome outcome) {
+  at = PutOutcome(Put(PutRecordMembers(at, number, game::PlayerRecordView(bytes)), ",\"outcome\":"), outcome);
   *at = '}';
   return at + 1;
 }

@@ -8,22 +8,22 @@
 #include <cstdint>
 #include <span>
 
-#include "app/pass_outcome.h"
-#include "app/player_record.h"
+#include "app/game/pass_outcome.h"
+#include "app/game/player_record.h"
 
 namespace app::cli {
 
 // Room for any object and a comma before it: both names all \u00XX escapes
 // (6 bytes a byte), the rest short.
-inline constexpr std::size_t kLongestPlayerJson = (PlayerRecord::kNameAWidth + PlayerRecord::kNameBWidth) * 6 + 512;
+inline constexpr std::size_t kLongestPlayerJson = (game::PlayerRecord::kNameAWidth + game::PlayerRecord::kNameBWidth) * 6 + 512;
 
-using PlayerRecordBytesView = std::span<const std::uint8_t, kPlayerRecordLength>;
+using PlayerRecordBytesView = std::span<const std::uint8_t, game::kPlayerRecordLength>;
 
 // {"record", "name_a", "name_b", "mail_file_no", "mail_file", "idle_days",
 // "keep_slots_flag", "keeps_slots", "menu_pass", "unattended_pass"}
-char* PutPlayerJson(char* at, std::int64_t number, PlayerRecordBytesView record, PassOutcome menu,
-                    PassOutcome unattended);
+char* PutPlayerJson(char* at, std::int64_t number, PlayerRecordBytesView record, game::PassOutcome menu,
+                    game::PassOutcome unattended);
 // {"record", "name_a", "name_b", "mail_file_no", "mail_file", "idle_days", "outcome"}
-char* PutRemovedPlayerJson(char* at, std::int64_t number, PlayerRecordBytesView record, PassOutcome outcome);
+char* PutRemovedPlayerJson(char* at, std::int64_t number, PlayerRecordBytesView record, game::PassOutcome outcome);
 
 }  // namespace app::cli

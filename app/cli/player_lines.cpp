@@ -164,7 +164,7 @@ char* PutIdleDays(char* at, std::int16_t days) {
   return at + 6;
 }
 
-std::size_t Index(PassOutcome outcome) { return static_cast<std::size_t>(outcome); }
+std::size_t Index(game::PassOutcome outcome) { return static_cast<std::size_t>(outcome); }
 
 // Each outcome's name padded: in front of a removed player's line, in the
 // menu pass's column with the spaces after it, and last on a line with its end.
@@ -196,16 +196,16 @@ char* PlayerLines::PutNumber(char* at, std::int64_t number) {
   return at + 9;
 }
 
-char* PlayerLines::PutRecordColumns(char* at, std::int64_t number, PlayerRecordView record) {
+char* PlayerLines::PutRecordColumns(char* at, std::int64_t number, game::PlayerRecordView record) {
   at = PutNumber(at, number);
   at = PutSpaces(PutNameField(at, record.NameA(), encoding_));
   at = PutSpaces(PutNameField(at, record.NameB(), encoding_));
   return PutIdleDays(PutMailFile(at, record.MailFileNo()), record.IdleDays());
 }
 
-char* PlayerLines::PutPlayerLine(char* at, std::int64_t number, Record record, PassOutcome menu,
-                                 PassOutcome unattended) {
-  const PlayerRecordView view(record);
+char* PlayerLines::PutPlayerLine(char* at, std::int64_t number, Record record, game::PassOutcome menu,
+                                 game::PassOutcome unattended) {
+  const game::PlayerRecordView view(record);
   at = PutRecordColumns(at, number, view);
   std::memcpy(at, view.KeepsSlots() ? "  yes   " : "  no    ", 8);
   std::memcpy(at + 8, kMenuPassColumn[Index(menu)], 11);
@@ -214,9 +214,9 @@ char* PlayerLines::PutPlayerLine(char* at, std::int64_t number, Record record, P
   return at + 19 + last.length;
 }
 
-char* PlayerLines::PutRemovedPlayerLine(char* at, std::int64_t number, Record record, PassOutcome outcome) {
+char* PlayerLines::PutRemovedPlayerLine(char* at, std::int64_t number, Record record, game::PassOutcome outcome) {
   std::memcpy(at, kOutcomeColumn[Index(outcome)], 8);
-  at = PutRecordColumns(at + 8, number, PlayerRecordView(record));
+  at = PutRecordColumns(at + 8, number, game::PlayerRecordView(record));
   *at = '\n';
   return at + 1;
 }

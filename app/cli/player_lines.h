@@ -10,8 +10,8 @@
 #include <span>
 #include <string_view>
 
-#include "app/pass_outcome.h"
-#include "app/player_record.h"
+#include "app/game/pass_outcome.h"
+#include "app/game/player_record.h"
 #include "platform/core/glyph_encoding.h"
 
 namespace app::cli {
@@ -22,22 +22,22 @@ inline constexpr std::string_view kRemovedPlayersHeader =
     "OUTCOME   RECORD  NAME A                          NAME B                MAIL FILE    IDLE\n";
 
 // Room for any line: both names all escapes (4 columns a byte), the rest short.
-inline constexpr std::size_t kLongestPlayerLine = (PlayerRecord::kNameAWidth + PlayerRecord::kNameBWidth) * 4 + 128;
+inline constexpr std::size_t kLongestPlayerLine = (game::PlayerRecord::kNameAWidth + game::PlayerRecord::kNameBWidth) * 4 + 128;
 
 class PlayerLines {
  public:
-  using Record = std::span<const std::uint8_t, kPlayerRecordLength>;
+  using Record = std::span<const std::uint8_t, game::kPlayerRecordLength>;
 
   explicit PlayerLines(platform::GlyphEncoding encoding) : encoding_(encoding) {}
 
   // A record as `players` lists it, with what the next menu and /M passes do.
-  char* PutPlayerLine(char* at, std::int64_t number, Record record, PassOutcome menu, PassOutcome unattended);
+  char* PutPlayerLine(char* at, std::int64_t number, Record record, game::PassOutcome menu, game::PassOutcome unattended);
   // A removed player as `maintain` reports it (the idle days the pass gave it).
-  char* PutRemovedPlayerLine(char* at, std::int64_t number, Record record, PassOutcome outcome);
+  char* PutRemovedPlayerLine(char* at, std::int64_t number, Record record, game::PassOutcome outcome);
 
  private:
   // Record number, both names, mail file and idle days.
-  char* PutRecordColumns(char* at, std::int64_t number, PlayerRecordView record);
+  char* PutRecordColumns(char* at, std::int64_t number, game::PlayerRecordView record);
   char* PutNumber(char* at, std::int64_t number);
 
   platform::GlyphEncoding encoding_;

@@ -4,16 +4,16 @@
 
 #include "app/cli/command_failure.h"
 #include "app/cli/commands.h"
-#include "app/cli/exit_status.h"
+#include "app/game/exit_status.h"
 #include "app/cli/game_directory.h"
 #include "app/cli/json_text.h"
 #include "app/cli/player_json.h"
 #include "app/cli/player_lines.h"
 #include "app/cli/report_buffer.h"
-#include "app/player_file_reader.h"
-#include "app/daily_maintenance.h"
-#include "app/node_setup.h"
-#include "app/pass_outcome.h"
+#include "app/game/player_file_reader.h"
+#include "app/game/maintenance_pass.h"
+#include "app/game/node_config.h"
+#include "app/game/pass_outcome.h"
 
 namespace app::cli {
 namespace {
@@ -25,16 +25,16 @@ constexpr std::size_t kReportBlock = 128 * 1024;
 // Indexed by the outcome: counted without a branch on it.
 struct OutcomeCounts {
   std::int64_t counts[3] = {};
-  void Count(PassOutcome outcome) { ++counts[static_cast<int>(outcome)]; }
-  std::int64_t Of(PassOutcome outcome) const { return counts[static_cast<int>(outcome)]; }
+  void Count(game::PassOutcome outcome) { ++counts[static_cast<int>(outcome)]; }
+  std::int64_t Of(game::PassOutcome outcome) const { return counts[static_cast<int>(outcome)]; }
   nlohmann::ordered_json Json() const {
-    return {{"stays", Of(PassOutcome::kStays)},
-            {"blanked", Of(PassOutcome::kBlanked)},
-            {"removed", Of(PassOutcome::kRemoved)}};
+    return {{"stays", Of(game::PassOutcome::kStays)},
+            {"blanked", Of(game::PassOutcome::kBlanked)},
+            {"removed", Of(game::PassOutcome::kRemoved)}};
   }
   std::string Text() const {
-    return std::to_string(Of(PassOutcome::kStays)) + " stay, " + std::to_string(Of(PassOutcome::kBlanked)) +
-           " blanked, " + std::to_string(Of(PassOutcome::kRemoved)) + " removed";
+    return std::to_string(Of(game::PassOutcome::kStays)) + " stay, " + std::to_string(Of(game::PassOutcome::kBlanked)) +
+           " blanked, " + std::to_string(Of(game::PassOutcome::kRemoved)) + " removed";
   }
 };
 
@@ -43,7 +43,7 @@ struct OutcomeCounts {
 int RunPlayers(const CommandLine& line, CommandContext& context) {
   RequireGameDirectory(context);
   Concerning("player.dat", [&] {
-    PlayerFileReader reader(context.files);
+    game::PlayerFileReader reader(context.files);
     // Whether removed players are blanked or dropped is known before the
     // first line; the read lock keeps the game's nodes from changing a record
     // between this scan and the report, which follows its answer throughout.
@@ -57,10 +57,10 @@ int RunPlayers(const CommandLine& line, CommandContext& context) {
     } else {
       text.Append(kPlayersHeader);
     }
-    reader.ForEach([&](std::int64_t number, PlayerFileReader::Record bytes) {
-      const std::int16_t aged = AgedIdleDays(PlayerRecordView(bytes).IdleDays());
-      const PassOutcome menu = OutcomeOf(aged, kInteractivePass.idle_limit, keep_slots);
-      const PassOutcome unattended = OutcomeOf(aged, kUnattendedPass.idle_limit, keep_slots);
+    reader.ForEach([&](std::int64_t number, game::PlayerFileReader::Record bytes) {
+      const std::int16_t aged = game::AgedIdleDays(game::PlayerRecordView(bytes).IdleDays());
+      const game::PassOutcome menu = game::OutcomeOf(aged, game::kInteractivePass.idle_limit, keep_slots);
+      const game::PassOutcome unattended = game::OutcomeOf(aged, game::kUnattendedPass.idle_limit, keep_slots);
       menu_counts.Count(menu);
       unattended_counts.Count(unattended);
       if (line.json) {
@@ -93,12 +93,12 @@ int RunPlayers(const CommandLine& line, CommandContext& context) {
       end += "player.dat ends in " + std::to_string(reader.TrailingBytes()) +
              " bytes that are no whole record: the next pass drops them.\n";
     if (keep_slots) end += "A record keeps slots: removed players are blanked to DELETED, not dropped.\n";
-    end += "Next menu pass (" + std::to_string(kInteractivePass.idle_limit) + " days): " + menu_counts.Text() + "\n";
-    end += "Next /M pass (" + std::to_string(kUnattendedPass.idle_limit) + " days): " + unattended_counts.Text() + "\n";
+    end += "Next menu pass (" + std::to_string(game::kInteractivePass.idle_limit) + " days): " + menu_counts.Text() + "\n";
+    end += "Next /M pass (" + std::to_string(game::kUnattendedPass.idle_limit) + " days): " + unattended_counts.Text() + "\n";
     text.Append(end);
     context.out.Write(text.Text());
   });
-  return kExitSuccess;
+  return game::kExitSuccess;
 }
 
 }  // namespace app::cli

@@ -2,10 +2,10 @@
 // question, after a backup where one is asked for.
 #include "app/cli/command_failure.h"
 #include "app/cli/commands.h"
-#include "app/cli/exit_status.h"
+#include "app/game/exit_status.h"
 #include "app/cli/game_backup.h"
 #include "app/cli/game_directory.h"
-#include "app/game_reset.h"
+#include "app/game/reset_files.h"
 
 namespace app::cli {
 
@@ -18,9 +18,9 @@ int RunReset(const CommandLine& line, CommandContext& context) {
     // The reset comes only once the backup is complete.
     ReportBackup(BackUpGame(context, *line.backup_first), context);
   }
-  ResetGameFiles(context.files);  // a failure names the file the reset was working on
+  game::ResetGameFiles(context.files);  // a failure names the file the reset was working on
   context.out.Write("Game reset: player.dat, the mail and DATA/dh.dat deleted, DATA/umn.dat holds 1.\n");
-  return kExitSuccess;
+  return game::kExitSuccess;
 }
 
 }  // namespace app::cli

@@ -1,6 +1,6 @@
 #include "app/cli/command_failure.h"
 #include "app/cli/commands.h"
-#include "app/cli/exit_status.h"
+#include "app/game/exit_status.h"
 #include "app/cli/shown_text.h"
 
 namespace app::cli {
@@ -39,7 +39,7 @@ int RunCommand(const CommandLine& line, CommandContext& context) {
     FlushWhatIsWritten(context);
     context.err.Write("configtool: " + ShownFileName(error.what()) + "\n");
     context.err.Flush();
-    return kExitUsage;
+    return game::kExitUsage;
   } catch (const CommandFailure& failure) {
     FlushWhatIsWritten(context);
     return ReportFailure(failure, context.err);
@@ -47,7 +47,7 @@ int RunCommand(const CommandLine& line, CommandContext& context) {
     context.files.CloseAll();
     context.err.Write(std::string("configtool: standard output: ") + error.what() + "\n");
     context.err.Flush();
-    return kExitFailure;
+    return game::kExitFailure;
   } catch (const platform::FatalError& error) {
     const CommandFailure failure = FailureConcerning(context.files.LastName(), error);
     FlushWhatIsWritten(context);

@@ -1,4 +1,4 @@
-#include "app/command_line.h"
+#include "app/game/command_tail.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +8,16 @@
 
 namespace {
 
-using app::InformationSwitch;
+using app::game::InformationSwitch;
 
 TEST(CommandTail, JoinsTheArgumentsWithSpaces) {
   const char* none[] = {"configtool"};
   const char* one[] = {"configtool", "/m"};
   const char* two[] = {"configtool", "/M", "x"};
-  EXPECT_EQ(app::CommandTail(1, none), "");
-  EXPECT_EQ(app::CommandTail(2, one), "/m");
-  EXPECT_EQ(app::CommandTail(3, two), "/M x");
-  EXPECT_FALSE(app::IsMaintenanceSwitch(app::CommandTail(3, two)));
+  EXPECT_EQ(app::game::CommandTail(1, none), "");
+  EXPECT_EQ(app::game::CommandTail(2, one), "/m");
+  EXPECT_EQ(app::game::CommandTail(3, two), "/M x");
+  EXPECT_FALSE(app::game::IsMaintenanceSwitch(app::game::CommandTail(3, two)));
 }
 
 struct SwitchCase {
@@ -29,7 +29,7 @@ void PrintTo(const SwitchCase& c, std::ostream* os) { *os << '"' << c.tail << '"
 
 class InformationSwitches : public ::testing::TestWithParam<SwitchCase> {};
 
-TEST_P(InformationSwitches, AreRecognisedAlone) { EXPECT_EQ(app::InformationSwitchOf(GetParam().tail), GetParam().expected); }
+TEST_P(InformationSwitches, AreRecognisedAlone) { EXPECT_EQ(app::game::InformationSwitchOf(GetParam().tail), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(Table, InformationSwitches,
                          ::testing::Values(SwitchCase{"/?", InformationSwitch::kHelp},

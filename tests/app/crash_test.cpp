@@ -10,7 +10,7 @@
 #include <random>
 #include <thread>
 
-#include "tests/app/game_directory.h"
+#include "tests/app/game/game_directory.h"
 #include "tests/support/child_process.h"
 
 namespace {
@@ -30,7 +30,7 @@ microseconds Since(Clock::time_point start) { return std::chrono::duration_cast<
 
 std::string PlayerFile(int records) {
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(records) * app::kPlayerRecordLength);
+  bytes.reserve(static_cast<std::size_t>(records) * app::game::kPlayerRecordLength);
   for (int i = 0; i < records; ++i) {
     const auto r = game_test::RecordBytes({static_cast<std::int16_t>(i % 30000), static_cast<std::int16_t>(i % 20)});
     bytes.append(r.begin(), r.end());

@@ -13,7 +13,7 @@
 #include "platform/testing/fault_injecting_host.h"
 #include "platform/files/file_services.h"
 #include "platform/testing/virtual_console_device.h"
-#include "tests/app/game_directory.h"
+#include "tests/app/game/game_directory.h"
 #include "tests/support/system_traits.h"
 
 namespace {

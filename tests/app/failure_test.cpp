@@ -10,7 +10,7 @@
 #include "platform/console/keys.h"
 #include "platform/files/file_services.h"
 #include "platform/testing/virtual_console_device.h"
-#include "tests/app/game_directory.h"
+#include "tests/app/game/game_directory.h"
 #include "tests/support/system_traits.h"
 
 namespace {

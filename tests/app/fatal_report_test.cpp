@@ -1,6 +1,7 @@
 // The fatal error report: its bytes, where it goes, the key it waits for,
 // the files it closes and the exit status.
 #include "app/fatal_report.h"
+#include "app/game/exit_status.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ class ReportBytes : public ::testing::TestWithParam<ReportCase> {};
 
 TEST_P(ReportBytes, MessageModuleAndAddress) {
   const ReportCase& c = GetParam();
-  const std::string text = platform::FatalReportText(ErrorIn(c.module, c.message));
+  const std::string text = app::FatalReportText(ErrorIn(c.module, c.message));
   const std::string expected = c.before_address;
   ASSERT_EQ(text.size(), expected.size() + 9 + 2);
   EXPECT_EQ(text.substr(0, expected.size()), expected);
@@ -59,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"CHKDISK", "Disk not ready", "\r\nDisk not ready in line 0 of module CHKDISK  at address "}));
 
 TEST(ReportBytes, DifferentFailuresGiveDifferentAddresses) {
-  EXPECT_NE(platform::FatalReportText(ErrorIn("CONFIG", "Disk full")).substr(32),
-            platform::FatalReportText(ErrorIn("CONFIG", "File not found")).substr(37));
+  EXPECT_NE(app::FatalReportText(ErrorIn("CONFIG", "Disk full")).substr(32),
+            app::FatalReportText(ErrorIn("CONFIG", "File not found")).substr(37));
 }
 
 class FatalReport : public FilesFixture {
@@ -70,7 +71,7 @@ class FatalReport : public FilesFixture {
   std::ostringstream standard_output;
 
   int Report(const platform::FatalError& error) {
-    return platform::ReportFatalError(error, console, files, standard_output);
+    return app::ReportFatalError(error, console, files, standard_output);
   }
 };
 
@@ -79,7 +80,7 @@ TEST_F(FatalReport, NotInteractiveItGoesToStandardOutputAndWaitsForNoKey) {
   console.WriteLine("Brimox Maintenance...");
   const platform::FatalError error = ErrorIn("CONFIG", "Permission denied");
   EXPECT_EQ(Report(error), 1);  // the script holds no key: a read would throw
-  EXPECT_EQ(standard_output.str(), platform::FatalReportText(error));
+  EXPECT_EQ(standard_output.str(), app::FatalReportText(error));
   EXPECT_EQ(device.EchoLog(), "Brimox Maintenance...\n");  // not twice on standard output
 }
 
@@ -91,7 +92,7 @@ TEST_F(FatalReport, InteractiveItShowsAtTheCursorAndTakesOneFreshKey) {
   console.Write("abc");
   const platform::FatalError error = ErrorIn("IO", "Disk full");
   EXPECT_EQ(Report(error), 1);
-  const std::string text = platform::FatalReportText(error);
+  const std::string text = app::FatalReportText(error);
   const std::string line = text.substr(2, text.size() - 4);
   EXPECT_EQ(test_support::RowText(console.Screen(), 5, 10, 3), "abc");
   EXPECT_EQ(test_support::RowText(console.Screen(), 6, 1, 80), line + std::string(80 - line.size(), ' '));
@@ -110,7 +111,7 @@ TEST_F(FatalReport, ScreenOnStandardOutputWithoutKeyboardShowsItThereAndWaitsFor
   console.Write("abc");
   const platform::FatalError error = ErrorIn("CONFIG", "Permission denied");
   EXPECT_EQ(Report(error), 1);  // the script holds no key: a read would throw
-  const std::string text = platform::FatalReportText(error);
+  const std::string text = app::FatalReportText(error);
   const std::string line = text.substr(2, text.size() - 4);
   EXPECT_EQ(test_support::RowText(console.Screen(), 6, 1, static_cast<int>(line.size())), line);
   EXPECT_EQ(test_support::RowText(console.Screen(), 8, 1, 31), std::string(31, ' '));
@@ -130,7 +131,7 @@ TEST_F(FilesFixture, KeyboardFailingDuringTheWaitStillEndsWithTheReport) {
   KeyboardGone device;
   platform::Console console(device);
   std::ostringstream standard_output;
-  EXPECT_EQ(platform::ReportFatalError(ErrorIn("CONFIG", "Disk full"), console, files, standard_output), 1);
+  EXPECT_EQ(app::ReportFatalError(ErrorIn("CONFIG", "Disk full"), console, files, standard_output), 1);
   EXPECT_EQ(test_support::RowText(console.Screen(), 4, 1, 31), "Hit any key to return to system");
 }
 
@@ -141,7 +142,7 @@ TEST_F(FatalReport, AllFilesAreClosedAndUnfinishedOutputDiscarded) {
   files.Open("node1.cfg", 2, FileMode::kOutput, Sharing::kExclusive);
   files.WriteLine(2, "half");
   const std::string before = files.CurrentDirectory();
-  EXPECT_EQ(Report(ErrorIn("CONFIG", "Disk full")), platform::kFatalErrorStatus);
+  EXPECT_EQ(Report(ErrorIn("CONFIG", "Disk full")), app::game::kExitFailure);
   EXPECT_FALSE(files.IsOpen(1));
   EXPECT_FALSE(files.IsOpen(2));
   EXPECT_EQ(dir.Read("node1.cfg"), "old\r\n");
@@ -167,7 +168,7 @@ class ExitStatus : public ::testing::TestWithParam<StatusCase> {};
 TEST_P(ExitStatus, SeventyFiveOnlyForAHeldFileBeforeAnyChange) {
   platform::FatalError error("Permission denied", GetParam().dos_error);
   error.SetAlreadyDone(GetParam().already_done);
-  EXPECT_EQ(platform::ExitStatusFor(error), GetParam().status);
+  EXPECT_EQ(app::game::ExitStatusFor(error), GetParam().status);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -181,9 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReportBytes, WhatWasAlreadyDoneFollowsOnALineOfItsOwn) {
   platform::FatalError error = ErrorIn("CONFIG", "Permission denied");
-  const std::string plain = platform::FatalReportText(error);
+  const std::string plain = app::FatalReportText(error);
   error.SetAlreadyDone("player.dat was maintained; not deleted: MAIL\\m2.dat");
-  EXPECT_EQ(platform::FatalReportText(error), plain + "player.dat was maintained; not deleted: MAIL\\m2.dat\r\n");
+  EXPECT_EQ(app::FatalReportText(error), plain + "player.dat was maintained; not deleted: MAIL\\m2.dat\r\n");
 }
 
 TEST_F(FatalReport, InteractiveItShowsWhatWasAlreadyDoneUnderTheReport) {

@@ -7,7 +7,7 @@
 #include "app/main_screen.h"
 #include "platform/console/keys.h"
 #include "platform/files/file_services.h"
-#include "tests/app/game_directory.h"
+#include "tests/app/game/game_directory.h"
 #include "tests/support/snapshot_console_device.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/system_traits.h"

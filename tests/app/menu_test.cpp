@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/config_tool.h"
+#include "app/game/command_tail.h"
 #include "platform/console/keys.h"
 #include "platform/files/file_services.h"
 #include "platform/testing/virtual_console_device.h"
@@ -22,7 +23,7 @@ void PrintTo(const TailCase& c, std::ostream* os) { *os << '"' << c.tail << '"';
 class CommandTail : public ::testing::TestWithParam<TailCase> {};
 
 TEST_P(CommandTail, OnlySlashMAloneRunsMaintenance) {
-  EXPECT_EQ(app::IsMaintenanceSwitch(GetParam().tail), GetParam().maintenance) << '"' << GetParam().tail << '"';
+  EXPECT_EQ(app::game::IsMaintenanceSwitch(GetParam().tail), GetParam().maintenance) << '"' << GetParam().tail << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CommandTail,

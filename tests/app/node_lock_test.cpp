@@ -10,12 +10,12 @@
 #include <optional>
 
 #include "app/config_tool.h"
-#include "app/daily_maintenance.h"
+#include "app/game/maintenance_pass.h"
 #include "platform/console/keys.h"
 #include "platform/files/file_services.h"
 #include "platform/testing/fault_injecting_host.h"
 #include "platform/testing/virtual_console_device.h"
-#include "tests/app/game_directory.h"
+#include "tests/app/game/game_directory.h"
 #include "tests/support/temporary_directory.h"
 #include "node_process.h"  // the system's own, tests/support/<system>/
 
@@ -231,7 +231,7 @@ TEST_F(NodeLocks, NodeStartingDuringThePassIsRefused) {
   NodeStartsDuringPass calls(dir);
   {
     platform::FileServices files(calls);
-    app::RunMaintenancePass(files, app::kUnattendedPass);
+    app::game::RunMaintenancePass(files, app::game::kUnattendedPass);
   }
   EXPECT_EQ(calls.Answers(), (std::vector<std::string>{"player.dat exclusive: refused", "player.dat ordinary: refused",
                                                          "maint.tmp exclusive: refused", "maint.tmp ordinary: refused"}));

@@ -1,4 +1,4 @@
-#include "app/node_setup.h"
+#include "app/game/node_config.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "tests/e2e/tmux_harness.h"
-#include "tests/app/game_directory.h"
+#include "tests/app/game/game_directory.h"
 
 namespace {
 

@@ -60,7 +60,7 @@ Result Game::Configtool(std::vector<std::string> arguments, const std::vector<st
 }
 
 std::string RecordWithNames(const game_test::Player& player, const std::string& name_a, const std::string& name_b) {
-  app::PlayerRecordBytes bytes = game_test::RecordBytes(player);
+  app::game::PlayerRecordBytes bytes = game_test::RecordBytes(player);
   for (int i = 0; i < 30; ++i) bytes[i] = static_cast<std::uint8_t>(i < static_cast<int>(name_a.size()) ? name_a[i] : ' ');
   for (int i = 0; i < 20; ++i)
     bytes[30 + i] = static_cast<std::uint8_t>(i < static_cast<int>(name_b.size()) ? name_b[i] : ' ');

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/game_directory.h"
+#include "tests/app/game/game_directory.h"
 #include "tests/support/temporary_directory.h"
 
 namespace cli_test {

@@ -14,8 +14,8 @@
 
 namespace {
 
-using app::PassOutcome;
-using app::PlayerRecord;
+using app::game::PassOutcome;
+using app::game::PlayerRecord;
 using nlohmann::ordered_json;
 
 struct JsonCase {
@@ -41,7 +41,7 @@ TEST_P(PlayerJson, IsTheTextTheJsonWriterGives) {
   record.keep_slots_flag = c.flag;
   record.mail_file_no = c.mail;
   record.idle_days = c.idle;
-  const app::PlayerRecordBytes bytes = record.Encode();
+  const app::game::PlayerRecordBytes bytes = record.Encode();
   const ordered_json members = {{"record", 123456},
                                 {"name_a", app::cli::Utf8OfCp437(name_a)},
                                 {"name_b", app::cli::Utf8OfCp437(name_b)},

@@ -13,8 +13,8 @@
 
 namespace {
 
-using app::PassOutcome;
-using app::PlayerRecord;
+using app::game::PassOutcome;
+using app::game::PlayerRecord;
 using platform::GlyphEncoding;
 
 template <std::size_t kWidth>
@@ -36,7 +36,7 @@ TEST_P(PlayerLines, ShowTheNamesInTheirColumns) {
   StoreName(record.name_b, GetParam().name_b);
   record.mail_file_no = 12;
   record.idle_days = 3;
-  const app::PlayerRecordBytes bytes = record.Encode();
+  const app::game::PlayerRecordBytes bytes = record.Encode();
   app::cli::PlayerLines lines(GlyphEncoding::kUtf8);
   char line[app::cli::kLongestPlayerLine];
   const std::string players(line, lines.PutPlayerLine(line, 42, bytes, PassOutcome::kStays, PassOutcome::kRemoved));
@@ -75,7 +75,7 @@ std::string Expected(long long number, const char* name_a, const char* name_b, i
   return line;
 }
 
-app::PlayerRecordBytes Record(const char* name_a, const char* name_b, std::int16_t mail, std::int16_t idle,
+app::game::PlayerRecordBytes Record(const char* name_a, const char* name_b, std::int16_t mail, std::int16_t idle,
                               char flag) {
   PlayerRecord record;
   StoreName(record.name_a, name_a);
@@ -102,8 +102,8 @@ TEST_P(NumberColumns, HoldTheirFieldsExtremes) {
   char line[app::cli::kLongestPlayerLine];
   const std::string written(
       line, lines.PutPlayerLine(line, c.number, Record("Ann", "Bo", c.mail, c.idle, c.flag), c.menu, c.unattended));
-  EXPECT_EQ(written, Expected(c.number, "Ann", "Bo", c.mail, c.idle, c.flag == 'Y', app::OutcomeName(c.menu),
-                              app::OutcomeName(c.unattended)));
+  EXPECT_EQ(written, Expected(c.number, "Ann", "Bo", c.mail, c.idle, c.flag == 'Y', app::game::OutcomeName(c.menu),
+                              app::game::OutcomeName(c.unattended)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,7 +129,7 @@ TEST(NumberColumn, FollowsEveryNumberInTurn) {
   for (long long n = 9'999'990; n <= 10'000'010; ++n) numbers.push_back(n);
   for (long long n : {3LL, 7LL, 8LL, 100LL, 99LL, 1000000LL, 999999LL, 1000000LL, 1000001LL}) numbers.push_back(n);
   PlayerLines lines(GlyphEncoding::kUtf8);
-  const app::PlayerRecordBytes record = Record("Ann", "Bo", 1, 2, 'N');
+  const app::game::PlayerRecordBytes record = Record("Ann", "Bo", 1, 2, 'N');
   char line[app::cli::kLongestPlayerLine];
   for (long long n : numbers) {
     char expected[32];

@@ -8,7 +8,6 @@
 
 #include "app/cli/command_line_options.h"
 #include "app/cli/host_path.h"
-#include "app/cli/numbered_names.h"
 #include "app/cli/report_buffer.h"
 #include "app/cli/shown_text.h"
 #include "platform/files/file_services.h"
@@ -67,31 +66,6 @@ INSTANTIATE_TEST_SUITE_P(Table, ShownFileNames,
 TEST(Utf8OfCp437, KeepsControlCodesForTheJsonWriterToEscape) {
   EXPECT_EQ(Utf8OfCp437("\x1b" "Caf\x82"), "\x1b" "Caf\u00e9");
 }
-
-struct NumberedCase {
-  const char* name;
-  const char* start;
-  const char* end;
-  std::optional<long> number;
-};
-
-class NumberedNames : public ::testing::TestWithParam<NumberedCase> {};
-
-TEST_P(NumberedNames, OnlyTheGamesSpelling) {
-  EXPECT_EQ(NumberInName(GetParam().name, GetParam().start, GetParam().end), GetParam().number) << GetParam().name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, NumberedNames,
-                         ::testing::Values(NumberedCase{"node3.cfg", "node", ".cfg", 3},
-                                           NumberedCase{"NODE12.CFG", "node", ".cfg", 12},
-                                           NumberedCase{"node03.cfg", "node", ".cfg", std::nullopt},
-                                           NumberedCase{"node.cfg", "node", ".cfg", std::nullopt},
-                                           NumberedCase{"node+3.cfg", "node", ".cfg", std::nullopt},
-                                           NumberedCase{"m-3.dat", "m", ".dat", -3},
-                                           NumberedCase{"M32767.DAT", "m", ".dat", 32767},
-                                           NumberedCase{"m32768.dat", "m", ".dat", std::nullopt},
-                                           NumberedCase{"m-0.dat", "m", ".dat", std::nullopt},
-                                           NumberedCase{"m7.dat.bak", "m", ".dat", std::nullopt}));
 
 TEST(BesideNames, AreTheHiddenFilesOfTheAtomicWrites) {
   EXPECT_TRUE(platform::IsBesideName(".umn.dat.1234-0.new"));

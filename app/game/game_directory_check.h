@@ -1,0 +1,18 @@
+#pragma once
+// Every action works on the game's own files, so it first makes sure that the
+// current directory is a game directory: one that holds DATA or MAIL. An
+// empty folder or an unmounted mount point is refused before anything in it
+// is created or changed.
+#include <string_view>
+
+#include "platform/files/file_services.h"
+
+namespace app::game {
+
+// "Not a game directory" unless DATA or MAIL (in any case) is a directory here.
+void RefuseUnlessGameDirectory(platform::FileServices& files);
+
+// "Path not found" unless `name` is a directory here, as changing into it would fail.
+void RequireDirectory(platform::FileServices& files, std::string_view name);
+
+}  // namespace app::game
