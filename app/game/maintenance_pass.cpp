@@ -20,18 +20,6 @@ using platform::FileMode;
 using platform::FileServices;
 using platform::Sharing;
 
-// A record file of 123-byte records; the count is not limited to 16 bits, so
-// files of 32767 records and more keep every record.
-std::int64_t RecordCount(FileServices& files, int number) { return files.Length(number) / kPlayerRecordLength; }
-
-bool AnyRecordKeepsSlots(FileServices& files, int player, std::int64_t count, PlayerRecordBytes& buffer) {
-  for (std::int64_t i = 1; i <= count; ++i) {
-    files.GetRecord(player, i, buffer);
-    if (StoredPlayerRecord(buffer).KeepsSlots()) return true;
-  }
-  return false;
-}
-
 // The pass's step for one record, the same whether the pass runs or is
 // foreseen: aged; a removed player told to the observer, the mail number
 // remembered where mail goes, and the slot blanked where slots are kept.
@@ -122,17 +110,19 @@ PassTotals RunMaintenancePass(FileServices& files, const MaintenancePass& pass, 
   // A player.dat that could only be opened for reading would be replaced
   // regardless by the rename at the end: refuse it before anything changes.
   if (!files.Writable(player)) platform::FailWithDosError(platform::dos_error::kAccessDenied);
-  const std::int64_t count = RecordCount(files, player);
+  PlayerFileReader reader(files, player);
+  // The count is not limited to 16 bits: files of 32767 records and more keep every record.
+  const std::int64_t count = reader.Records();
   totals.records_before = count;
-  totals.dropped_bytes = files.Length(player) % kPlayerRecordLength;
+  totals.dropped_bytes = reader.TrailingBytes();
 
-  // One buffer for the scan and the copy: one record in memory at a time. An
-  // observer is told of every removed player as "blanked" or "removed" from
-  // the first, so for it the scan for a record that keeps slots reads the
-  // file first; otherwise the scan rides along with the copy (see below).
+  // One record in the pass's hands at a time. An observer is told of every
+  // removed player as "blanked" or "removed" from the first, so for it the
+  // scan for a record that keeps slots reads the file first; otherwise the
+  // scan rides along with the copy (see below).
   PlayerRecordBytes buffer{};
   const bool scanned_first = observer != nullptr;
-  totals.keep_slots = scanned_first && AnyRecordKeepsSlots(files, player, count, buffer);
+  totals.keep_slots = scanned_first && reader.AnyRecordKeepsSlots();
 
   // A maint.tmp left by an interrupted pass goes by the normal delete (a node
   // that holds it refuses the pass); the new one is surely this pass's own.
@@ -147,26 +137,24 @@ PassTotals RunMaintenancePass(FileServices& files, const MaintenancePass& pass, 
     files.CheckRoom(temp, count * kPlayerRecordLength);
     // Riding along, player.dat is read once: until a record that keeps slots
     // turns up, the copy goes as if none did. Should one turn up after a slot
-    // was dropped, the copy starts again from the first record, keeping every
-    // slot.
+    // was dropped, the copy stops and starts again from the first record,
+    // keeping every slot.
     std::int64_t output = 1;
-    for (std::int64_t i = 1; i <= count; ++i) {
-      files.GetRecord(player, i, buffer);
+    const auto copy = [&](std::int64_t number, PlayerFileReader::Record record) {
+      std::copy(record.begin(), record.end(), buffer.begin());
       if (!scanned_first && !totals.keep_slots && StoredPlayerRecord(buffer).KeepsSlots()) {
-        const bool dropped_a_slot = totals.removed > 0;
-        const PassTotals start{.records_before = totals.records_before, .dropped_bytes = totals.dropped_bytes};
         totals.keep_slots = true;
         step.KeepSlots();
-        if (dropped_a_slot) {  // the copy starts again from the first record
-          files.Truncate(temp);
-          totals = start;
-          totals.keep_slots = true;
-          output = 1;
-          i = 0;
-          continue;
-        }
+        if (totals.removed > 0) return false;
       }
-      if (step.Take(i, buffer)) files.PutRecord(temp, output++, buffer);
+      if (step.Take(number, buffer)) files.PutRecord(temp, output++, buffer);
+      return true;
+    };
+    if (!reader.ForEach(copy)) {
+      files.Truncate(temp);
+      totals = PassTotals{.records_before = totals.records_before, .dropped_bytes = totals.dropped_bytes, .keep_slots = true};
+      output = 1;
+      reader.ForEach(copy);  // with every slot kept, nothing stops it again
     }
     files.Sync(temp);
     // Every step after the new player.dat takes its place is tried first.

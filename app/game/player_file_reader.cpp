@@ -3,8 +3,10 @@
 namespace app::game {
 
 namespace {
-// Records per read: about 128 KiB, small enough to stay in the processor's cache.
-constexpr std::size_t kRecordsPerRead = 1024;
+// Records per read: about 250 KiB, as much as a record file's read window
+// (RecordBuffers::kWindowSize), so that the pass makes no more reads than
+// when it read player.dat a record at a time through that window.
+constexpr std::size_t kRecordsPerRead = 2048;
 }  // namespace
 
 PlayerFileReader::PlayerFileReader(platform::FileServices& files) : files_(files) {
@@ -12,12 +14,18 @@ PlayerFileReader::PlayerFileReader(platform::FileServices& files) : files_(files
   const int number = files.FreeFile();
   files.Open("player.dat", number, platform::FileMode::kInput, platform::Sharing::kOrdinary);
   number_ = number;
+  owns_file_ = true;
   bytes_ = files.Length(number);
   buffer_.resize(kRecordsPerRead * kPlayerRecordLength);
 }
 
+PlayerFileReader::PlayerFileReader(platform::FileServices& files, int number)
+    : files_(files), number_(number), bytes_(files.Length(number)) {
+  buffer_.resize(kRecordsPerRead * kPlayerRecordLength);
+}
+
 PlayerFileReader::~PlayerFileReader() {
-  if (number_ == 0) return;
+  if (!owns_file_) return;
   try {
     files_.Close(number_);
   } catch (...) {

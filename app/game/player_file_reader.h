@@ -18,6 +18,9 @@ class PlayerFileReader {
 
   // A missing player.dat reads as one without records (nothing is created).
   explicit PlayerFileReader(platform::FileServices& files);
+  // player.dat as the caller opened it (the maintenance pass holds it
+  // exclusively), as a record or input file; it stays open afterwards.
+  PlayerFileReader(platform::FileServices& files, int number);
   ~PlayerFileReader();
   PlayerFileReader(const PlayerFileReader&) = delete;
   PlayerFileReader& operator=(const PlayerFileReader&) = delete;
@@ -51,6 +54,7 @@ class PlayerFileReader {
 
   platform::FileServices& files_;
   int number_ = 0;
+  bool owns_file_ = false;
   std::int64_t bytes_ = 0;
   std::vector<std::uint8_t> buffer_;
 };

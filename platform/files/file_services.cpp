@@ -510,8 +510,12 @@ bool FileServices::Writable(int number) const {
 }
 
 std::size_t FileServices::ReadBytes(int number, std::int64_t offset, std::span<std::uint8_t> buffer) {
-  OpenFile& file = Get(number, FileMode::kInput);
+  OpenFile& file = Get(number, FileMode::kInput, FileMode::kRecord);
   if (offset < 0) FailOwn("Bad record number");
+  if (file.mode == FileMode::kRecord) {
+    if (!file.readable) FailWithDosError(dos_error::kAccessDenied);
+    FlushRecords(file);  // the records put so far are read back as they are
+  }
   std::size_t got = 0;
   if (const host::Outcome read = host_.ReadAt(file.handle, offset, buffer, got); read.Failed()) {
     FailWithFault(read.fault, Missing::kFile);

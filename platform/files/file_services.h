@@ -114,8 +114,9 @@ class FileServices {
   std::int64_t Length(int number);
   // Record: true where the file was opened for writing.
   bool Writable(int number) const;
-  // Input: up to the buffer's size in bytes from `offset`, past the line
-  // buffer; fewer only at the end of the file. Returns how many.
+  // Input or record: up to the buffer's size in bytes from `offset`, past the
+  // line buffer (a record file's records put so far are written first);
+  // fewer only at the end of the file. Returns how many.
   std::size_t ReadBytes(int number, std::int64_t offset, std::span<std::uint8_t> buffer);
   // Output: the bytes as they are.
   void WriteBytes(int number, std::span<const std::uint8_t> bytes);

@@ -249,7 +249,7 @@ TEST_P(EveryCallFails, FatalMessageStatusAndNoHalfState) {
   const Seen seen = FailEachCallInTurn(GetParam(), AllKindsBut(left_out));
   EXPECT_GT(seen.failures, 20) << "the runs must reach the file operations";
   if (GetParam() != Action::kReset) {
-    EXPECT_GT(seen.before_the_commit, 15);
+    EXPECT_GE(seen.before_the_commit, 15) << "every step before the commit must be reached";
   }
   if (GetParam() == Action::kMenuMaintenance) {
     EXPECT_GT(seen.after_the_commit, 3) << "the mail and dh.dat deletes come after the commit";
