@@ -14,7 +14,7 @@
 
 #include "app/cli/command_failure.h"
 #include "app/cli/command_line_options.h"
-#include "app/cli/commands.h"
+#include "app/cli/run_command.h"
 #include "app/game/exit_status.h"
 #include "app/cli/host_path.h"
 #include "app/cli/shown_text.h"
@@ -31,8 +31,8 @@
 
 namespace {
 
-using app::cli::Command;
 using app::cli::CommandLine;
+using app::cli::Invocation;
 
 int Run(std::string_view tail, platform::Console& console, platform::FileServices& files) {
   try {
@@ -46,7 +46,7 @@ int Run(std::string_view tail, platform::Console& console, platform::FileService
 int RunConsole(const CommandLine& line, platform::FileServices& files) {
   const bool input_terminal = platform::StandardInputIsTerminal();
   const bool output_terminal = platform::StandardOutputIsTerminal();
-  const bool unattended = line.command == Command::kUnattended;
+  const bool unattended = line.invocation == Invocation::kUnattended;
   if (!(input_terminal && output_terminal) && !unattended) {
     std::fputs("configtool: the console needs a terminal on standard input and output "
                "(for the unattended daily maintenance use /M)\n",
@@ -68,14 +68,12 @@ int RunConsole(const CommandLine& line, platform::FileServices& files) {
   return Run(line.tail, console, files);
 }
 
-int RunCommand(CommandLine line, platform::FileServices& files, const std::string& start_directory) {
-  // The folders named on the command line, from where the command was started.
-  if (!line.backup_directory.empty()) line.backup_directory = app::cli::HostPathFrom(start_directory, line.backup_directory);
-  if (line.backup_first) line.backup_first = app::cli::HostPathFrom(start_directory, *line.backup_first);
+int RunCommand(const CommandLine& line, platform::FileServices& files, const std::string& start_directory) {
   const std::unique_ptr<platform::TextOutput> out = platform::StandardStreamOutput(platform::StandardStream::kOutput);
   const std::unique_ptr<platform::TextOutput> err = platform::StandardStreamOutput(platform::StandardStream::kError);
-  app::cli::CommandContext context{files, *out, *err, platform::LocaleGlyphEncoding(), platform::RealWallClock()};
-  return app::cli::RunCommand(line, context);
+  app::cli::CommandContext context{files, *out, *err, platform::LocaleGlyphEncoding(), platform::RealWallClock(),
+                                   start_directory};
+  return app::cli::RunCommand(*line.command, context);
 }
 
 }  // namespace
@@ -87,14 +85,14 @@ int main(int argc, char** argv) {
   std::vector<const char*> word_pointers;
   for (const std::string& word : words) word_pointers.push_back(word.c_str());
   const CommandLine line = app::cli::ParseCommandLine(argc, word_pointers.data());
-  switch (line.command) {
-    case Command::kHelp:
+  switch (line.invocation) {
+    case Invocation::kHelp:
       std::fputs(line.text.c_str(), stdout);
       return app::game::kExitSuccess;
-    case Command::kVersion:
+    case Invocation::kVersion:
       std::printf("configtool %s\n", CONFIGTOOL_VERSION);
       return app::game::kExitSuccess;
-    case Command::kUsageError:
+    case Invocation::kUsageError:
       std::fputs(line.text.c_str(), stderr);
       return app::game::kExitUsage;
     default:
@@ -117,7 +115,7 @@ int main(int argc, char** argv) {
         return app::game::kExitFailure;
       }
     }
-    if (line.command == Command::kConsole || line.command == Command::kUnattended) return RunConsole(line, *files);
+    if (line.invocation != Invocation::kCommand) return RunConsole(line, *files);
     return RunCommand(line, *files, start_directory);
   } catch (const std::exception& error) {
     // The device is gone by now, so the terminal is sane for this line.

@@ -1,9 +1,13 @@
 // configtool backup DIR: the game's files copied into a new folder under DIR.
-#include "app/cli/commands.h"
-#include "app/game/exit_status.h"
-#include "app/cli/game_directory.h"
+#include <string>
+
+#include "app/cli/command.h"
+#include "app/cli/command_options.h"
 #include "app/cli/game_backup.h"
+#include "app/cli/game_directory.h"
+#include "app/cli/host_path.h"
 #include "app/cli/shown_text.h"
+#include "app/game/exit_status.h"
 
 namespace app::cli {
 
@@ -13,10 +17,30 @@ void ReportBackup(const BackupResult& backup, CommandContext& context) {
   context.out.Write(text);
 }
 
-int RunBackup(const CommandLine& line, CommandContext& context) {
-  RequireGameDirectory(context);
-  ReportBackup(BackUpGame(context, line.backup_directory), context);
-  return game::kExitSuccess;
-}
+namespace {
+
+class Backup : public Command {
+ public:
+  void AddOptions(CLI::App& command) override {
+    command.add_option("DIR", directory_, "where the new folder is made")->required();
+  }
+
+  int Run(CommandContext& context) override {
+    RequireGameDirectory(context);
+    ReportBackup(BackUpGame(context, HostPathFrom(context.start_directory, directory_)), context);
+    return game::kExitSuccess;
+  }
+
+ private:
+  std::string directory_;
+};
+
+}  // namespace
+
+extern const CommandEntry kBackupCommand{
+    "backup", "backup DIR", "a copy of the game's files in a new folder under DIR",
+    "A consistent copy (under read locks) of player.dat, the node files, DATA and MAIL in a new folder under DIR "
+    "named after the date and time, which it prints.",
+    false, MakeCommand<Backup>};
 
 }  // namespace app::cli

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "app/cli/command_failure.h"
-#include "app/cli/commands.h"
+#include "app/cli/command.h"
+#include "app/cli/command_options.h"
 #include "app/game/exit_status.h"
 #include "app/cli/game_directory.h"
 #include "app/cli/json_text.h"
@@ -283,13 +284,27 @@ class HealthCheck {
   std::set<std::string> held_;
 };
 
+class Check : public Command {
+ public:
+  void AddOptions(CLI::App& command) override {
+    command.add_flag("--fix", fix_,
+                     "remove the leftovers of an interrupted run (only those, and only where no process holds them)");
+    AddJsonOption(command, json_);
+  }
+  int Run(CommandContext& context) override;
+
+ private:
+  bool fix_ = false;
+  bool json_ = false;
+};
+
 }  // namespace
 
-int RunCheck(const CommandLine& line, CommandContext& context) {
+int Check::Run(CommandContext& context) {
   RequireGameDirectory(context);
-  const std::vector<Finding> findings = HealthCheck(context, line.fix).Run();
+  const std::vector<Finding> findings = HealthCheck(context, fix_).Run();
   const auto remaining = std::count_if(findings.begin(), findings.end(), [](const Finding& f) { return !f.fixed; });
-  if (line.json) {
+  if (json_) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const Finding& f : findings) list.push_back({{"kind", f.kind}, {"file", f.file}, {"text", f.text}, {"fixed", f.fixed}});
     context.out.Write(JsonText({{"game_directory", context.files.CurrentDirectory()},
@@ -305,5 +320,9 @@ int RunCheck(const CommandLine& line, CommandContext& context) {
   }
   return remaining > 0 ? game::kExitFound : game::kExitSuccess;
 }
+
+extern const CommandEntry kCheckCommand{"check", "check", "a health report of the game directory",
+                                        "A health report of the game directory; exit status 3 when it finds anything.",
+                                        true, MakeCommand<Check>};
 
 }  // namespace app::cli

@@ -1,6 +1,9 @@
 #pragma once
 // What every command works with: the game directory's file services, where
-// its report and its complaints go, how texts are shown, and the clock.
+// its report and its complaints go, how texts are shown, the clock, and the
+// directory the command was started in (for the folders its words name).
+#include <string>
+
 #include "platform/files/file_services.h"
 #include "platform/core/glyph_encoding.h"
 #include "platform/core/text_output.h"
@@ -14,6 +17,7 @@ struct CommandContext {
   platform::TextOutput& err;
   platform::GlyphEncoding encoding = platform::GlyphEncoding::kUtf8;  // of the terminal or file out goes to
   platform::WallClock& clock;
+  std::string start_directory;  // a host path
 };
 
 }  // namespace app::cli

@@ -5,7 +5,8 @@
 #include <chrono>
 
 #include "app/cli/command_failure.h"
-#include "app/cli/commands.h"
+#include "app/cli/command.h"
+#include "app/cli/command_options.h"
 #include "app/game/exit_status.h"
 #include "app/cli/game_directory.h"
 #include "app/cli/json_text.h"
@@ -19,6 +20,13 @@ namespace {
 
 using std::chrono::milliseconds;
 
+struct MaintainOptions {
+  bool menu_rules = false;  // 7 days, the removed players' mail and DATA/dh.dat deleted
+  bool dry_run = false;
+  int wait_seconds = 0;     // for a file a game node holds
+  bool json = false;
+};
+
 constexpr milliseconds kRetryInterval{250};
 // The lines of one attempt are held back up to this much, so that an attempt
 // a game node stopped can be tried again without its lines twice.
@@ -27,12 +35,12 @@ constexpr std::size_t kHeldBack = 1024 * 1024;
 // The report's lines of the attempt under way.
 class AttemptReport : public game::PassObserver {
  public:
-  AttemptReport(const CommandLine& line, CommandContext& context)
-      : line_(line), context_(context), lines_(context.encoding), held_(kHeldBack, std::max(kLongestPlayerLine, kLongestPlayerJson)) {}
+  AttemptReport(const MaintainOptions& options, CommandContext& context)
+      : options_(options), context_(context), lines_(context.encoding), held_(kHeldBack, std::max(kLongestPlayerLine, kLongestPlayerJson)) {}
 
   void Removed(std::int64_t number, std::span<const std::uint8_t, game::kPlayerRecordLength> bytes,
                game::PassOutcome outcome) override {
-    if (line_.json) {
+    if (options_.json) {
       char* at = held_.End();
       if (players_++ > 0) *at++ = ',';
       held_.SetEnd(PutRemovedPlayerJson(at, number, bytes, outcome));
@@ -55,7 +63,7 @@ class AttemptReport : public game::PassObserver {
   }
 
  private:
-  const CommandLine& line_;
+  const MaintainOptions& options_;
   CommandContext& context_;
   PlayerLines lines_;
   ReportBuffer held_;
@@ -63,12 +71,12 @@ class AttemptReport : public game::PassObserver {
   bool sent_ = false;
 };
 
-std::string Heading(const CommandLine& line, const game::MaintenancePass& pass) {
+std::string Heading(const MaintainOptions& options, const game::MaintenancePass& pass) {
   std::string text = "Daily maintenance with the rules of ";
-  text += line.maintain.menu_rules ? "the menu" : "/M";
+  text += options.menu_rules ? "the menu" : "/M";
   text += " (" + std::to_string(pass.idle_limit) + " days, ";
   text += pass.deletes_mail ? "the removed players' mail and DATA/dh.dat deleted)" : "mail kept)";
-  if (line.maintain.dry_run) text += ", a dry run: nothing is changed";
+  if (options.dry_run) text += ", a dry run: nothing is changed";
   return text + "\n";
 }
 
@@ -91,28 +99,26 @@ std::string TotalsText(const game::PassTotals& totals, bool dry_run) {
   return text;
 }
 
-}  // namespace
-
-int RunMaintain(const CommandLine& line, CommandContext& context) {
-  const game::MaintenancePass pass = line.maintain.menu_rules ? game::kInteractivePass : game::kUnattendedPass;
+int RunMaintain(const MaintainOptions& options, CommandContext& context) {
+  const game::MaintenancePass pass = options.menu_rules ? game::kInteractivePass : game::kUnattendedPass;
   RequireGameDirectory(context);
-  if (line.json) {
-    context.out.Write("{\"rules\":\"" + std::string(line.maintain.menu_rules ? "menu" : "unattended") +
+  if (options.json) {
+    context.out.Write("{\"rules\":\"" + std::string(options.menu_rules ? "menu" : "unattended") +
                       "\",\"idle_limit\":" + std::to_string(pass.idle_limit) +
                       ",\"deletes_mail\":" + (pass.deletes_mail ? "true" : "false") +
-                      ",\"dry_run\":" + (line.maintain.dry_run ? "true" : "false") + ",\"players\":[");
+                      ",\"dry_run\":" + (options.dry_run ? "true" : "false") + ",\"players\":[");
   } else {
-    context.out.Write(Heading(line, pass) + "\n" + std::string(kRemovedPlayersHeader));
+    context.out.Write(Heading(options, pass) + "\n" + std::string(kRemovedPlayersHeader));
   }
-  AttemptReport report(line, context);
-  const milliseconds patience = std::chrono::seconds(line.maintain.wait_seconds);
+  AttemptReport report(options, context);
+  const milliseconds patience = std::chrono::seconds(options.wait_seconds);
   for (milliseconds waited{0};; waited += kRetryInterval) {
     try {
-      const game::PassTotals totals = line.maintain.dry_run ? game::ForeseeMaintenancePass(context.files, pass, &report)
-                                                      : game::RunMaintenancePass(context.files, pass, &report);
+      const game::PassTotals totals = options.dry_run ? game::ForeseeMaintenancePass(context.files, pass, &report)
+                                                     : game::RunMaintenancePass(context.files, pass, &report);
       report.Send();
-      context.out.Write(line.json ? "],\"totals\":" + JsonText(TotalsJson(totals)) + "}\n"
-                                  : TotalsText(totals, line.maintain.dry_run));
+      context.out.Write(options.json ? "],\"totals\":" + JsonText(TotalsJson(totals)) + "}\n"
+                                     : TotalsText(totals, options.dry_run));
       return game::kExitSuccess;
     } catch (const platform::FatalError& error) {
       CommandFailure failure = FailureConcerning(context.files.LastName(), error);
@@ -124,7 +130,7 @@ int RunMaintain(const CommandLine& line, CommandContext& context) {
       }
       report.Send();
       // The document stays whole: what stopped the run closes it.
-      if (line.json) {
+      if (options.json) {
         context.out.Write("],\"error\":" +
                           JsonText({{"file", failure.File()}, {"message", failure.what()},
                                     {"already_done", failure.AlreadyDone()}, {"status", failure.Status()}}) +
@@ -134,5 +140,32 @@ int RunMaintain(const CommandLine& line, CommandContext& context) {
     }
   }
 }
+
+class Maintain : public Command {
+ public:
+  void AddOptions(CLI::App& command) override {
+    command.add_flag("--menu-rules", options_.menu_rules,
+                     "the menu's rules: 7 days, the removed players' mail and DATA/dh.dat deleted");
+    command.add_flag("--dry-run", options_.dry_run, "the same report, nothing changed");
+    command
+        .add_option("--wait", options_.wait_seconds,
+                    "when a game node holds a file, wait up to SECONDS for it instead of failing")
+        ->type_name("SECONDS")
+        ->check(CLI::Range(0, 86400));
+    AddJsonOption(command, options_.json);
+  }
+  int Run(CommandContext& context) override { return RunMaintain(options_, context); }
+
+ private:
+  MaintainOptions options_;
+};
+
+}  // namespace
+
+extern const CommandEntry kMaintainCommand{
+    "maintain", "maintain", "the daily maintenance with the rules of /M, as a report",
+    "The daily maintenance with the rules of /M (14 days, mail kept): one line per removed or blanked player, then "
+    "the totals.",
+    true, MakeCommand<Maintain>};
 
 }  // namespace app::cli

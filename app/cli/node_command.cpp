@@ -4,7 +4,8 @@
 
 #include "app/cli/answer_text.h"
 #include "app/cli/command_failure.h"
-#include "app/cli/commands.h"
+#include "app/cli/command.h"
+#include "app/cli/command_options.h"
 #include "app/game/exit_status.h"
 #include "app/cli/game_directory.h"
 #include "app/cli/json_text.h"
@@ -15,6 +16,17 @@
 
 namespace app::cli {
 namespace {
+
+struct NodeOptions {
+  std::string node_text;  // as the dialog reads it
+  // Each one left out keeps the node's current value.
+  std::optional<std::string> drop_file;
+  std::optional<std::string> bbs_name;
+  std::optional<std::string> sysop_first;
+  std::optional<std::string> sysop_last;
+  bool json = false;
+  bool Writes() const { return drop_file || bbs_name || sysop_first || sysop_last; }
+};
 
 constexpr std::size_t kNodeTextMaximum = 2;  // what the dialog's node input takes
 
@@ -70,8 +82,8 @@ game::NodeAnswers AnswersToWrite(const NodeOptions& options, const std::string& 
 }
 
 void Report(std::int16_t node, const std::string& name, const game::NodeAnswers& answers, bool written,
-            const CommandLine& line, CommandContext& context) {
-  if (line.json) {
+            const NodeOptions& options, CommandContext& context) {
+  if (options.json) {
     nlohmann::ordered_json document = {{"node", node}, {"file", name}};
     for (const NodeField& field : kNodeFields) document[field.json_name] = Utf8OfCp437(answers.*field.value);
     document["written"] = written;
@@ -85,21 +97,43 @@ void Report(std::int16_t node, const std::string& name, const game::NodeAnswers&
   context.out.Write(table.Text(context.encoding));
 }
 
-}  // namespace
-
-int RunNode(const CommandLine& line, CommandContext& context) {
-  const std::int16_t node = NodeNumberOf(line.node.node_text);
+int RunNode(const NodeOptions& options, CommandContext& context) {
+  const std::int16_t node = NodeNumberOf(options.node_text);
   const std::string name = game::NodeConfigName(node);
   RequireGameDirectory(context);
-  if (!line.node.Writes()) {
+  if (!options.Writes()) {
     const game::NodeFile file = ReadNodeFileForAnswers(context.files, name);
-    Report(node, name, file.Answers(), false, line, context);
+    Report(node, name, file.Answers(), false, options, context);
     return game::kExitSuccess;
   }
-  const game::NodeAnswers answers = AnswersToWrite(line.node, name, context);
+  const game::NodeAnswers answers = AnswersToWrite(options, name, context);
   Concerning(name, [&] { game::WriteNodeConfig(context.files, node, answers); });
-  Report(node, name, answers, true, line, context);
+  Report(node, name, answers, true, options, context);
   return game::kExitSuccess;
 }
+
+class Node : public Command {
+ public:
+  void AddOptions(CLI::App& command) override {
+    command.add_option("N", options_.node_text, "the node number, as the node setup reads it (1 to 99)")->required();
+    AddTextOption(command, "--drop-file", options_.drop_file, "the drop file's path, its name included");
+    AddTextOption(command, "--bbs-name", options_.bbs_name, "the BBS's name");
+    AddTextOption(command, "--sysop-first", options_.sysop_first, "the sysop's first name");
+    AddTextOption(command, "--sysop-last", options_.sysop_last, "the sysop's last name");
+    AddJsonOption(command, options_.json);
+  }
+  int Run(CommandContext& context) override { return RunNode(options_, context); }
+
+ private:
+  NodeOptions options_;
+};
+
+}  // namespace
+
+extern const CommandEntry kNodeCommand{
+    "node", "node N", "node N's four answers; with options, writes node<N>.cfg",
+    "Node N's four answers; with any of the options, writes node<N>.cfg by the node setup's rules (an option left "
+    "out keeps the node's value; a new node needs all four).",
+    true, MakeCommand<Node>};
 
 }  // namespace app::cli

@@ -1,6 +1,7 @@
 // configtool nodes: one line per node file, node ascending.
 #include "app/cli/command_failure.h"
-#include "app/cli/commands.h"
+#include "app/cli/command.h"
+#include "app/cli/command_options.h"
 #include "app/game/exit_status.h"
 #include "app/cli/game_directory.h"
 #include "app/cli/json_text.h"
@@ -11,7 +12,22 @@
 
 namespace app::cli {
 
-int RunNodes(const CommandLine& line, CommandContext& context) {
+namespace {
+
+class Nodes : public Command {
+ public:
+  void AddOptions(CLI::App& command) override {
+    AddJsonOption(command, json_);
+  }
+  int Run(CommandContext& context) override;
+
+ private:
+  bool json_ = false;
+};
+
+}  // namespace
+
+int Nodes::Run(CommandContext& context) {
   RequireGameDirectory(context);
   const std::vector<game::NodeFileName> found = Concerning(".", [&] { return game::FindNodeFiles(context.files); });
   TextTable table;
@@ -40,7 +56,7 @@ int RunNodes(const CommandLine& line, CommandContext& context) {
                      {"sysop_last", Utf8OfCp437(answers.sysop_last_name)},
                      {"lines", file.lines.size()}});
   }
-  if (line.json) {
+  if (json_) {
     context.out.Write(JsonText({{"nodes", nodes}}) + "\n");
   } else if (found.empty()) {
     context.out.Write("No node files (node<N>.cfg) in the game directory.\n");
@@ -49,5 +65,9 @@ int RunNodes(const CommandLine& line, CommandContext& context) {
   }
   return status;
 }
+
+extern const CommandEntry kNodesCommand{"nodes", "nodes", "every node<N>.cfg: node, drop file, BBS name, sysop",
+                                        "Every node<N>.cfg of the game directory, node ascending.", true,
+                                        MakeCommand<Nodes>};
 
 }  // namespace app::cli

@@ -3,13 +3,20 @@
 // nothing at all the console, anything else a usage error.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "app/cli/command_line_options.h"
 #include "app/cli/shown_text.h"
 #include "app/game/command_tail.h"
 
 namespace app::cli {
 
-const char* const kUsageText =
+namespace {
+
+constexpr const char* kUsageHead =
     "Usage: configtool [-C DIR] [/M | COMMAND [OPTIONS]]\n"
     "The sysop's configuration and maintenance console of the Brimox BBS game.\n"
     "Run it in the game's directory, or name that directory with -C.\n"
@@ -22,15 +29,9 @@ const char* const kUsageText =
     "  /?, -h, --help      this text\n"
     "  --version           the version\n"
     "\n"
-    "Commands (configtool COMMAND --help for each one's options):\n"
-    "  nodes               every node<N>.cfg: node, drop file, BBS name, sysop\n"
-    "  node N              node N's four answers; with options, writes node<N>.cfg\n"
-    "  players             every record of player.dat and what the next passes do to it\n"
-    "  maintain            the daily maintenance with the rules of /M, as a report\n"
-    "  reset --yes         the game reset, without the question\n"
-    "  backup DIR          a copy of the game's files in a new folder under DIR\n"
-    "  check               a health report of the game directory\n"
-    "  --json              after nodes, node, players, maintain or check: one JSON document\n"
+    "Commands (configtool COMMAND --help for each one's options):\n";
+
+constexpr const char* kUsageTail =
     "\n"
     "Exit status:\n"
     "  0  done\n"
@@ -42,6 +43,33 @@ const char* const kUsageText =
     "\n"
     "ESCDELAY (milliseconds, at most 1000; 100 when unset) is how long Esc waits\n"
     "for the rest of a key's sequence.\n";
+
+// "  name ARGS" in a column of 20, then the text.
+std::string UsageLine(std::string_view words, std::string_view text) {
+  std::string line = "  " + std::string(words);
+  line.resize(std::max<std::size_t>(line.size() + 1, 22), ' ');
+  return line + std::string(text) + "\n";
+}
+
+// "a, b or c"
+std::string ListedNames(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  return text;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  std::string text = kUsageHead;
+  std::vector<std::string> with_json;
+  for (const CommandEntry* entry : Commands()) {
+    text += UsageLine(entry->synopsis, entry->summary);
+    if (entry->json) with_json.push_back(entry->name);
+  }
+  text += UsageLine("--json", "after " + ListedNames(with_json) + ": one JSON document");
+  return text + kUsageTail;
+}
 
 namespace {
 
@@ -56,18 +84,9 @@ CLI::App* AddCommand(CLI::App& app, const char* name, const char* description) {
   return command;
 }
 
-void AddJson(CLI::App* command, CommandLine& line) {
-  command->add_flag("--json", line.json, "one JSON document on standard output, texts in UTF-8");
-}
-
-// Options given with an empty text stay given: the command refuses them.
-void AddAnswer(CLI::App* command, const char* name, std::optional<std::string>& value, const char* description) {
-  command->add_option_function<std::string>(name, [&value](const std::string& text) { value = text; }, description);
-}
-
 CommandLine UsageError(std::string text) {
   CommandLine line;
-  line.command = Command::kUsageError;
+  line.invocation = Invocation::kUsageError;
   // The arguments are shown as they were given, minus what a terminal would act on.
   line.text = "configtool: " + ShownFileName(text) + "\nTry 'configtool --help'.\n";
   return line;
@@ -89,53 +108,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       "-C,--game-dir", [&line](const std::string& directory) { line.game_directory = directory; },
       "run as if started in DIR");
 
-  CLI::App* nodes = AddCommand(app, "nodes", "Every node<N>.cfg of the game directory, node ascending.");
-  AddJson(nodes, line);
-
-  CLI::App* node = AddCommand(app, "node",
-                              "Node N's four answers; with any of the options, writes node<N>.cfg by the node setup's "
-                              "rules (an option left out keeps the node's value; a new node needs all four).");
-  node->add_option("N", line.node.node_text, "the node number, as the node setup reads it (1 to 99)")->required();
-  AddAnswer(node, "--drop-file", line.node.drop_file, "the drop file's path, its name included");
-  AddAnswer(node, "--bbs-name", line.node.bbs_name, "the BBS's name");
-  AddAnswer(node, "--sysop-first", line.node.sysop_first, "the sysop's first name");
-  AddAnswer(node, "--sysop-last", line.node.sysop_last, "the sysop's last name");
-  AddJson(node, line);
-
-  CLI::App* players = AddCommand(app, "players",
-                                 "Every record of player.dat, and what the next menu pass (7 days) and the next /M "
-                                 "pass (14 days) would do to it; then the totals. Reads only.");
-  AddJson(players, line);
-
-  CLI::App* maintain = AddCommand(app, "maintain",
-                                  "The daily maintenance with the rules of /M (14 days, mail kept): one line per "
-                                  "removed or blanked player, then the totals.");
-  maintain->add_flag("--menu-rules", line.maintain.menu_rules,
-                     "the menu's rules: 7 days, the removed players' mail and DATA/dh.dat deleted");
-  maintain->add_flag("--dry-run", line.maintain.dry_run, "the same report, nothing changed");
-  maintain->add_option("--wait", line.maintain.wait_seconds,
-                       "when a game node holds a file, wait up to SECONDS for it instead of failing")
-      ->type_name("SECONDS")
-      ->check(CLI::Range(0, 86400));
-  AddJson(maintain, line);
-
-  CLI::App* reset = AddCommand(app, "reset",
-                               "The menu's game reset without the question: player.dat, all mail and DATA/dh.dat "
-                               "deleted, DATA/umn.dat holding 1. Refused without --yes.");
-  reset->add_flag("--yes", line.yes, "yes, reset the game");
-  reset->add_option("--backup", line.backup_first, "back up into a new folder under DIR first; reset only when the backup is complete")
-      ->type_name("DIR");
-
-  CLI::App* backup = AddCommand(app, "backup",
-                                "A consistent copy (under read locks) of player.dat, the node files, DATA and MAIL in "
-                                "a new folder under DIR named after the date and time, which it prints.");
-  backup->add_option("DIR", line.backup_directory, "where the new folder is made")->required();
-
-  CLI::App* check = AddCommand(app, "check",
-                               "A health report of the game directory; exit status 3 when it finds anything.");
-  check->add_flag("--fix", line.fix,
-                  "remove the leftovers of an interrupted run (only those, and only where no process holds them)");
-  AddJson(check, line);
+  // Each command gets its options bound to an object of its own; the one
+  // the words choose is kept, with what they gave.
+  std::vector<std::pair<const CommandEntry*, std::unique_ptr<Command>>> commands;
+  for (const CommandEntry* entry : Commands()) {
+    std::unique_ptr<Command> command = entry->make();
+    command->AddOptions(*AddCommand(app, entry->name, entry->description));
+    commands.emplace_back(entry, std::move(command));
+  }
 
   // Without a command the arguments are the old command tail.
   app.allow_extras();
@@ -144,8 +124,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    line.command = Command::kHelp;
-    line.text = app.get_subcommands().empty() ? kUsageText : app.help();
+    line.invocation = Invocation::kHelp;
+    line.text = app.get_subcommands().empty() ? UsageText() : app.help();
     return line;
   } catch (const CLI::ParseError& error) {
     return UsageError(error.what());
@@ -155,18 +135,17 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   const std::vector<CLI::App*> chosen = app.get_subcommands();
   if (!chosen.empty()) {
     if (!extras.empty()) return UsageError("not understood: " + extras.front());
-    const std::string& name = chosen.front()->get_name();
-    for (auto [command_name, command] :
-         {std::pair{"nodes", Command::kNodes}, std::pair{"node", Command::kNode}, std::pair{"players", Command::kPlayers},
-          std::pair{"maintain", Command::kMaintain}, std::pair{"reset", Command::kReset},
-          std::pair{"backup", Command::kBackup}, std::pair{"check", Command::kCheck}}) {
-      if (name == command_name) line.command = command;
+    for (auto& [entry, command] : commands) {
+      if (chosen.front()->get_name() != entry->name) continue;
+      line.invocation = Invocation::kCommand;
+      line.entry = entry;
+      line.command = std::move(command);
     }
     return line;
   }
   if (version) {
     if (!extras.empty()) return UsageError("not understood: " + extras.front());
-    line.command = Command::kVersion;
+    line.invocation = Invocation::kVersion;
     return line;
   }
   // The tail as DOS handed it over: the arguments joined with spaces.
@@ -174,12 +153,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   for (const std::string& extra : extras) tail_arguments.push_back(extra.c_str());
   line.tail = game::CommandTail(static_cast<int>(tail_arguments.size()), tail_arguments.data());
   if (line.tail.find_first_not_of(' ') == std::string::npos) {
-    line.command = Command::kConsole;
+    line.invocation = Invocation::kConsole;
   } else if (game::IsMaintenanceSwitch(line.tail)) {
-    line.command = Command::kUnattended;
+    line.invocation = Invocation::kUnattended;
   } else if (game::InformationSwitchOf(line.tail) == game::InformationSwitch::kHelp) {
-    line.command = Command::kHelp;
-    line.text = kUsageText;
+    line.invocation = Invocation::kHelp;
+    line.text = UsageText();
   } else if (extras.size() > 1 && game::IsMaintenanceSwitch(extras.front())) {
     return UsageError("not understood: " + extras[1] + " (/M takes nothing after it)");
   } else {

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "app/cli/command_failure.h"
-#include "app/cli/commands.h"
+#include "app/cli/command.h"
+#include "app/cli/command_options.h"
 #include "app/game/exit_status.h"
 #include "app/cli/game_directory.h"
 #include "app/cli/json_text.h"
@@ -38,9 +39,20 @@ struct OutcomeCounts {
   }
 };
 
+class Players : public Command {
+ public:
+  void AddOptions(CLI::App& command) override {
+    AddJsonOption(command, json_);
+  }
+  int Run(CommandContext& context) override;
+
+ private:
+  bool json_ = false;
+};
+
 }  // namespace
 
-int RunPlayers(const CommandLine& line, CommandContext& context) {
+int Players::Run(CommandContext& context) {
   RequireGameDirectory(context);
   Concerning("player.dat", [&] {
     game::PlayerFileReader reader(context.files);
@@ -51,7 +63,7 @@ int RunPlayers(const CommandLine& line, CommandContext& context) {
     OutcomeCounts menu_counts, unattended_counts;
     ReportBuffer text(kReportBlock, std::max(kLongestPlayerLine, kLongestPlayerJson));
     PlayerLines lines(context.encoding);
-    if (line.json) {
+    if (json_) {
       text.Append("{\"file\":\"player.dat\",\"exists\":" + std::string(reader.Exists() ? "true" : "false") +
                   ",\"records\":[");
     } else {
@@ -63,7 +75,7 @@ int RunPlayers(const CommandLine& line, CommandContext& context) {
       const game::PassOutcome unattended = game::OutcomeOf(aged, game::kUnattendedPass.idle_limit, keep_slots);
       menu_counts.Count(menu);
       unattended_counts.Count(unattended);
-      if (line.json) {
+      if (json_) {
         char* at = text.End();
         if (number > 1) *at++ = ',';
         text.SetEnd(PutPlayerJson(at, number, bytes, menu, unattended));
@@ -76,7 +88,7 @@ int RunPlayers(const CommandLine& line, CommandContext& context) {
       }
       return true;
     });
-    if (line.json) {
+    if (json_) {
       const nlohmann::ordered_json totals = {{"records", reader.Records()},
                                              {"trailing_bytes", reader.TrailingBytes()},
                                              {"keep_slots", keep_slots},
@@ -100,5 +112,11 @@ int RunPlayers(const CommandLine& line, CommandContext& context) {
   });
   return game::kExitSuccess;
 }
+
+extern const CommandEntry kPlayersCommand{
+    "players", "players", "every record of player.dat and what the next passes do to it",
+    "Every record of player.dat, and what the next menu pass (7 days) and the next /M pass (14 days) would do to it; "
+    "then the totals. Reads only.",
+    true, MakeCommand<Players>};
 
 }  // namespace app::cli

@@ -1,5 +1,6 @@
+#include "app/cli/run_command.h"
+
 #include "app/cli/command_failure.h"
-#include "app/cli/commands.h"
 #include "app/game/exit_status.h"
 #include "app/cli/shown_text.h"
 
@@ -15,24 +16,11 @@ void FlushWhatIsWritten(CommandContext& context) {
   }
 }
 
-int Dispatch(const CommandLine& line, CommandContext& context) {
-  switch (line.command) {
-    case Command::kNodes: return RunNodes(line, context);
-    case Command::kNode: return RunNode(line, context);
-    case Command::kPlayers: return RunPlayers(line, context);
-    case Command::kMaintain: return RunMaintain(line, context);
-    case Command::kReset: return RunReset(line, context);
-    case Command::kBackup: return RunBackup(line, context);
-    case Command::kCheck: return RunCheck(line, context);
-    default: throw UsageError("not a command");
-  }
-}
-
 }  // namespace
 
-int RunCommand(const CommandLine& line, CommandContext& context) {
+int RunCommand(Command& command, CommandContext& context) {
   try {
-    const int status = Dispatch(line, context);
+    const int status = command.Run(context);
     context.out.Flush();
     return status;
   } catch (const UsageError& error) {

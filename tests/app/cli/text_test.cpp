@@ -8,10 +8,14 @@
 
 #include "app/cli/command_line_options.h"
 #include "app/cli/host_path.h"
+#include "app/cli/run_command.h"
 #include "app/cli/report_buffer.h"
 #include "app/cli/shown_text.h"
+#include "platform/core/text_output.h"
 #include "platform/files/file_services.h"
+#include "tests/app/cli/cli_harness.h"
 #include "platform/host/path_syntax.h"
+#include "platform/testing/virtual_wall_clock.h"
 
 namespace {
 
@@ -94,7 +98,8 @@ TEST(HostPaths, AreTakenFromTheStartDirectoryLexically) {
 
 struct ParseCase {
   std::vector<const char*> arguments;
-  Command command;
+  Invocation invocation;
+  const char* command = "";  // kCommand: the command's name
 };
 
 void PrintTo(const ParseCase& c, std::ostream* os) {
@@ -107,33 +112,55 @@ TEST_P(CommandLines, AreReadAs) {
   std::vector<const char*> argv{"configtool"};
   argv.insert(argv.end(), GetParam().arguments.begin(), GetParam().arguments.end());
   const CommandLine line = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
-  EXPECT_EQ(line.command, GetParam().command) << line.text;
+  EXPECT_EQ(line.invocation, GetParam().invocation) << line.text;
+  EXPECT_EQ(line.entry == nullptr ? "" : line.entry->name, std::string(GetParam().command));
+  EXPECT_EQ(line.command != nullptr, line.invocation == Invocation::kCommand);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandLines,
-    ::testing::Values(ParseCase{{}, Command::kConsole}, ParseCase{{""}, Command::kConsole},
-                      ParseCase{{"/M"}, Command::kUnattended}, ParseCase{{"/m"}, Command::kUnattended},
-                      ParseCase{{"  /m"}, Command::kUnattended}, ParseCase{{"-C", "/bbs", "/M"}, Command::kUnattended},
-                      ParseCase{{"--game-dir=/bbs"}, Command::kConsole}, ParseCase{{"/M "}, Command::kUsageError},
-                      ParseCase{{"-M"}, Command::kUsageError}, ParseCase{{"/MX"}, Command::kUsageError},
-                      ParseCase{{"/?"}, Command::kHelp}, ParseCase{{"--version"}, Command::kVersion},
-                      ParseCase{{"--version", "x"}, Command::kUsageError}, ParseCase{{"nodes"}, Command::kNodes},
-                      ParseCase{{"-C", "x", "check", "--fix"}, Command::kCheck},
-                      ParseCase{{"node", "1", "--bbs-name=-x"}, Command::kNode},
-                      ParseCase{{"NODES"}, Command::kUsageError}, ParseCase{{"nodes", "/M"}, Command::kUsageError}));
+    ::testing::Values(ParseCase{{}, Invocation::kConsole}, ParseCase{{""}, Invocation::kConsole},
+                      ParseCase{{"/M"}, Invocation::kUnattended}, ParseCase{{"/m"}, Invocation::kUnattended},
+                      ParseCase{{"  /m"}, Invocation::kUnattended},
+                      ParseCase{{"-C", "/bbs", "/M"}, Invocation::kUnattended},
+                      ParseCase{{"--game-dir=/bbs"}, Invocation::kConsole}, ParseCase{{"/M "}, Invocation::kUsageError},
+                      ParseCase{{"-M"}, Invocation::kUsageError}, ParseCase{{"/MX"}, Invocation::kUsageError},
+                      ParseCase{{"/?"}, Invocation::kHelp}, ParseCase{{"--version"}, Invocation::kVersion},
+                      ParseCase{{"--version", "x"}, Invocation::kUsageError},
+                      ParseCase{{"nodes"}, Invocation::kCommand, "nodes"},
+                      ParseCase{{"-C", "x", "check", "--fix"}, Invocation::kCommand, "check"},
+                      ParseCase{{"node", "1", "--bbs-name=-x"}, Invocation::kCommand, "node"},
+                      ParseCase{{"NODES"}, Invocation::kUsageError}, ParseCase{{"nodes", "/M"}, Invocation::kUsageError}));
 
+// The options reach the command the words name: the one given keeps its
+// value (an empty one too, which the command then refuses), the others keep
+// the node's.
 TEST(CommandLines, KeepTheOptionsGiven) {
-  const char* argv[] = {"configtool", "-C", "../g",      "node",        "3", "--bbs-name", "", "--sysop-last",
-                        "Lee",        "--json"};
-  const CommandLine line = ParseCommandLine(10, argv);
-  ASSERT_EQ(line.command, Command::kNode);
+  const auto parse = [](std::vector<const char*> words) {
+    words.insert(words.begin(), "configtool");
+    return ParseCommandLine(static_cast<int>(words.size()), words.data());
+  };
+  const CommandLine line = parse({"-C", "../g", "node", "3", "--sysop-last", "Lee", "--json"});
+  ASSERT_EQ(line.invocation, Invocation::kCommand);
   EXPECT_EQ(line.game_directory, "../g");
-  EXPECT_EQ(line.node.node_text, "3");
-  EXPECT_EQ(line.node.bbs_name, "");  // given, and empty: the command refuses it
-  EXPECT_EQ(line.node.sysop_last, "Lee");
-  EXPECT_FALSE(line.node.drop_file.has_value());
-  EXPECT_TRUE(line.json);
+
+  cli_test::Game game;
+  game.WriteNode(3, {"C:\\DOOR.SYS", "The Pit", "Ann", "Kay"});
+  platform::FileServices files(platform::host::RealHost(), game.Path());
+  platform::VirtualWallClock clock;
+  platform::StringOutput out, err;
+  CommandContext context{files, out, err, platform::GlyphEncoding::kUtf8, clock, "/"};
+  ASSERT_EQ(RunCommand(*line.command, context), 0) << err.Text();
+  EXPECT_EQ(out.Text(),
+            "{\"node\":3,\"file\":\"node3.cfg\",\"drop_file\":\"C:\\\\DOOR.SYS\",\"bbs_name\":\"The Pit\","
+            "\"sysop_first\":\"Ann\",\"sysop_last\":\"Lee\",\"written\":true}\n");
+  EXPECT_EQ(game.Read("node3.cfg"), "C:\\DOOR.SYS\r\nThe Pit\r\nAnn\r\nLee\r\n");
+
+  const CommandLine empty = parse({"node", "3", "--bbs-name", ""});
+  platform::StringOutput out2, err2;
+  CommandContext context2{files, out2, err2, platform::GlyphEncoding::kUtf8, clock, "/"};
+  EXPECT_EQ(RunCommand(*empty.command, context2), 2);
+  EXPECT_EQ(err2.Text(), "configtool: --bbs-name: an answer is needed\n");
 }
 
 // A report's block: full at its size, with room behind for one more piece;

@@ -4,7 +4,8 @@
 
 #include <memory>
 
-#include "app/cli/commands.h"
+#include "app/cli/command_line_options.h"
+#include "app/cli/run_command.h"
 #include "platform/files/file_services.h"
 #include "platform/core/text_output.h"
 #include "platform/core/wall_clock.h"
@@ -55,11 +56,12 @@ TEST_P(Wait, ForANodeThatHoldsThePlayerFile) {
 
   platform::FileServices files(platform::host::RealHost(), game.Path());
   platform::StringOutput out, err;
-  app::cli::CommandContext context{files, out, err, platform::GlyphEncoding::kUtf8, clock};
-  app::cli::CommandLine line;
-  line.command = app::cli::Command::kMaintain;
-  line.maintain.wait_seconds = c.wait_seconds;
-  EXPECT_EQ(app::cli::RunCommand(line, context), c.status) << err.Text();
+  app::cli::CommandContext context{files, out, err, platform::GlyphEncoding::kUtf8, clock, "/"};
+  const std::string wait = std::to_string(c.wait_seconds);
+  const char* words[] = {"configtool", "maintain", "--wait", wait.c_str()};
+  const app::cli::CommandLine line = app::cli::ParseCommandLine(4, words);
+  ASSERT_EQ(line.invocation, app::cli::Invocation::kCommand) << line.text;
+  EXPECT_EQ(app::cli::RunCommand(*line.command, context), c.status) << err.Text();
   EXPECT_EQ(clock.sleeps, c.sleeps);
   EXPECT_LE(clock.slept, milliseconds(1000 * c.wait_seconds));
   if (c.status == 0) {

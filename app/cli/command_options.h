@@ -1,0 +1,20 @@
+#pragma once
+// The options that several commands declare alike.
+#include <optional>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+namespace app::cli {
+
+inline void AddJsonOption(CLI::App& command, bool& json) {
+  command.add_flag("--json", json, "one JSON document on standard output, texts in UTF-8");
+}
+
+// An option given with an empty text stays given: the command refuses it.
+inline void AddTextOption(CLI::App& command, const char* name, std::optional<std::string>& value,
+                          const char* description) {
+  command.add_option_function<std::string>(name, [&value](const std::string& text) { value = text; }, description);
+}
+
+}  // namespace app::cli
