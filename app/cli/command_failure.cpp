@@ -2,7 +2,6 @@
 
 #include "app/game/exit_status.h"
 #include "app/cli/shown_text.h"
-#include "app/fatal_report.h"
 
 namespace app::cli {
 
