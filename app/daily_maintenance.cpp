@@ -1,5 +1,6 @@
 // The daily maintenance's two screens: the menu's and the unattended /M run's.
 #include "app/actions.h"
+#include "app/game/game_directory_check.h"
 #include "app/game/maintenance_pass.h"
 #include "app/screen_drawing.h"
 
@@ -20,6 +21,7 @@ void RunFromMenu(Program& program) {
   c.Locate(18, 18);
   ShowStart(c);
   c.WaitSecondsOrKey(1);
+  game::RefuseUnlessGameDirectory(program.files);
   game::RunMaintenancePass(program.files, game::kInteractivePass);
   WriteLineAt(c, 19, 28, "Maintenance complete...");
   c.WaitSecondsOrKey(1);
@@ -37,6 +39,7 @@ void RunFromMenu(Program& program) {
   c.WriteLine();
   ShowStart(c);
   c.WaitSecondsOrKey(1);
+  game::RefuseUnlessGameDirectory(program.files);
   game::RunMaintenancePass(program.files, game::kUnattendedPass);
   c.WriteLine();
   c.WriteLine("Maintenance complete...");

@@ -1,5 +1,6 @@
 // "Reset Current Game": the question on rows 18 and 19, then the reset.
 #include "app/actions.h"
+#include "app/game/game_directory_check.h"
 #include "app/game/reset_files.h"
 #include "app/screen_drawing.h"
 #include "platform/console/keys.h"
@@ -41,6 +42,7 @@ void GameReset(Program& program) {
   ShowQuestion(c);
   if (AskYesOrNo(c)) {
     c.WriteLine("Yes");
+    game::RefuseUnlessGameDirectory(program.files);
     game::ResetGameFiles(program.files);
   } else {
     c.WriteLine("No");

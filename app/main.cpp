@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,24 +98,24 @@ int main(int argc, char** argv) {
       break;
   }
   try {
-    // Where the command was started: the process's directory, as the file services find it.
-    std::optional<platform::FileServices> files;
-    files.emplace();
-    const std::string start_directory = files->CurrentDirectory();
+    // Where the command was started, and the one set of file services of
+    // the run, in the game directory.
+    const std::string start_directory = platform::ProcessDirectory(platform::host::RealHost());
+    const std::string game =
+        line.game_directory ? app::cli::HostPathFrom(start_directory, *line.game_directory) : start_directory;
+    platform::FileServices files(platform::host::RealHost(), game);
     if (line.game_directory) {
-      const std::string game = app::cli::HostPathFrom(start_directory, *line.game_directory);
-      files.emplace(platform::host::RealHost(), game);
       // -C names a directory that must be there: nothing else stands in for it.
       try {
-        files->List(".");
+        files.List(".");
       } catch (const platform::FatalError& error) {
         const app::cli::CommandFailure failure(game, error.Message(), app::game::kExitFailure);
         std::fprintf(stderr, "configtool: %s\n", failure.Text().c_str());
         return app::game::kExitFailure;
       }
     }
-    if (line.invocation != Invocation::kCommand) return RunConsole(line, *files);
-    return RunCommand(line, *files, start_directory);
+    if (line.invocation != Invocation::kCommand) return RunConsole(line, files);
+    return RunCommand(line, files, start_directory);
   } catch (const std::exception& error) {
     // The device is gone by now, so the terminal is sane for this line.
     std::fprintf(stderr, "configtool: %s\n", app::cli::ShownFileName(error.what()).c_str());

@@ -101,7 +101,6 @@ std::string MaintainedButNotDeleted(const RemovedMail& mail, bool dh_left) {
 }  // namespace
 
 PassTotals RunMaintenancePass(FileServices& files, const MaintenancePass& pass, PassObserver* observer) {
-  RefuseUnlessGameDirectory(files);
   if (pass.deletes_mail) RequireDirectory(files, "DATA");  // for dh.dat, before anything changes
 
   PassTotals totals;
@@ -191,7 +190,6 @@ PassTotals RunMaintenancePass(FileServices& files, const MaintenancePass& pass, 
 }
 
 PassTotals ForeseeMaintenancePass(FileServices& files, const MaintenancePass& pass, PassObserver* observer) {
-  RefuseUnlessGameDirectory(files);
   if (pass.deletes_mail) RequireDirectory(files, "DATA");
 
   PassTotals totals;

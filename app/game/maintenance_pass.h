@@ -41,7 +41,8 @@ class PassObserver {
                        PassOutcome outcome) = 0;
 };
 
-// Rewrites player.dat in the current (game) directory. The new file is built
+// Rewrites player.dat in the current directory, a game directory (the caller
+// has refused any other: RefuseUnlessGameDirectory). The new file is built
 // whole in maint.tmp (always a new file) and takes player.dat's place in one
 // atomic step, so a failure or a crash at any moment leaves the old
 // player.dat or the new one. All or nothing: every later step that can fail

@@ -47,7 +47,6 @@ void CheckResetCanFinish(platform::FileServices& files) {
 }  // namespace
 
 void ResetGameFiles(platform::FileServices& files) {
-  RefuseUnlessGameDirectory(files);
   CheckResetCanFinish(files);
   DeleteEvenIfMissing(files, "player.dat");
   files.ChangeDirectory("DATA");

@@ -5,9 +5,10 @@
 
 namespace app::game {
 
-// The reset steps in their order, from the game directory; node<N>.cfg and
-// maint.tmp are not touched. A folder that is not a game directory, a missing
-// DATA or MAIL, and a file that is read-only or held by a game node are
+// The reset steps in their order, from the game directory (the caller has
+// refused any other: RefuseUnlessGameDirectory); node<N>.cfg and maint.tmp
+// are not touched. A missing DATA or MAIL, and a file that is read-only or
+// held by a game node are
 // refused before the first step; a failure that comes later still stops the
 // reset at its step.
 void ResetGameFiles(platform::FileServices& files);

@@ -46,16 +46,6 @@ struct FileServices::OpenFile {
 
 namespace {
 
-std::string ProcessDirectory(host::Host& host) {
-  std::string path;
-  // A game directory that has been deleted under the shell is no place to
-  // work in, and no other directory may stand in for it.
-  if (const host::Outcome found = host.CurrentDirectory(path); found.Failed()) {
-    platform::FailWithFault(found.fault, Missing::kPath);
-  }
-  return path;
-}
-
 // The name of the file written beside `leaf` until it takes its place. Hidden
 // (a leading "."), so neither a DOS listing nor a pattern delete sees it.
 std::string BesideName(host::Host& host, const std::string& leaf, int attempt) {
@@ -94,6 +84,14 @@ bool IsBesideName(std::string_view name) {
   const std::size_t point = name.rfind('.', dash);
   if (dash == std::string_view::npos || point == std::string_view::npos || point == 0) return false;
   return AllDigits(name.substr(point + 1, dash - point - 1)) && AllDigits(name.substr(dash + 1));
+}
+
+std::string ProcessDirectory(host::Host& host) {
+  std::string path;
+  if (const host::Outcome found = host.CurrentDirectory(path); found.Failed()) {
+    platform::FailWithFault(found.fault, Missing::kPath);
+  }
+  return path;
 }
 
 FileServices::FileServices() : FileServices(host::RealHost()) {}

@@ -63,6 +63,10 @@ bool IsBesideName(std::string_view host_name);
 inline constexpr int kFirstFileNumber = 1;
 inline constexpr int kLastFileNumber = 255;
 
+// The process's current directory as a host path; a directory deleted under
+// the shell is the fatal "Path not found" (no other stands in for it).
+std::string ProcessDirectory(host::Host& host);
+
 class FileServices {
  public:
   // The real host; the current directory is the process's at construction.
