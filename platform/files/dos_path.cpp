@@ -18,11 +18,6 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool IsDirectory(host::Host& host, const std::string& path) {
-  host::EntryStatus status;
-  return !host.PathStatus(path, status).Failed() && status.kind == host::EntryKind::kDirectory;
-}
-
 std::string ParentOf(const std::string& directory) {
   const std::size_t slash = directory.find_last_of('/');
   if (slash == std::string::npos || slash == 0) return "/";
@@ -80,12 +75,16 @@ bool SameHostPath(std::string a, std::string b) {
 }
 }  // namespace
 
-std::vector<std::string> FindEntries(host::Host& host, const std::string& directory, std::string_view name) {
+namespace {
+
+// The entries of `directory` that equal `name` ignoring the case of a-z, in
+// byte order; where the directory cannot be listed, the exact spelling alone
+// where it exists.
+std::vector<std::string> FindEntries(PathLookups& lookups, const std::string& directory, const std::string& name) {
   std::vector<std::string> found;
   std::vector<std::string> names;
-  if (host.ListNamesAtPath(directory, names).Failed()) {
-    host::EntryStatus status;
-    if (!host.PathStatus(JoinHostPath(directory, name), status).Failed()) found.emplace_back(name);
+  if (!lookups.ListNames(directory, names)) {
+    if (lookups.Exists(directory, name)) found.push_back(name);
     return found;
   }
   for (std::string& entry : names) {
@@ -95,7 +94,29 @@ std::vector<std::string> FindEntries(host::Host& host, const std::string& direct
   return found;
 }
 
+}  // namespace
+
+bool LookupsByPath::ListNames(const std::string& directory, std::vector<std::string>& names) {
+  return !host_.ListNamesAtPath(directory, names).Failed();
+}
+
+bool LookupsByPath::Exists(const std::string& directory, const std::string& name) {
+  host::EntryStatus status;
+  return !host_.PathStatus(JoinHostPath(directory, name), status).Failed();
+}
+
+bool LookupsByPath::IsDirectory(const std::string& directory) {
+  host::EntryStatus status;
+  return !host_.PathStatus(directory, status).Failed() && status.kind == host::EntryKind::kDirectory;
+}
+
 ResolvedPath ResolveDosPath(host::Host& host, const DriveTable& drives, const std::string& current_directory,
+                            std::string_view name) {
+  LookupsByPath lookups(host);
+  return ResolveDosPath(lookups, drives, current_directory, name);
+}
+
+ResolvedPath ResolveDosPath(PathLookups& lookups, const DriveTable& drives, const std::string& current_directory,
                             std::string_view name) {
   ResolvedPath resolved;
   const DosPath path = ParseDosPath(name);
@@ -107,7 +128,7 @@ ResolvedPath ResolveDosPath(host::Host& host, const DriveTable& drives, const st
       resolved.dos_error = dos_error::kInvalidDrive;
       return resolved;
     }
-    if (!IsDirectory(host, *root)) {
+    if (!lookups.IsDirectory(*root)) {
       resolved.dos_error = dos_error::kDriveNotReady;
       return resolved;
     }
@@ -125,7 +146,7 @@ ResolvedPath ResolveDosPath(host::Host& host, const DriveTable& drives, const st
       directory = JoinHostPath(directory, component);
       continue;
     }
-    const std::vector<std::string> entries = FindEntries(host, directory, component);
+    const std::vector<std::string> entries = FindEntries(lookups, directory, component);
     if (entries.size() > 1) {
       resolved.dos_error = dos_error::kAccessDenied;
       for (const std::string& entry : entries) resolved.same_name.push_back(JoinHostPath(directory, entry));
@@ -138,7 +159,7 @@ ResolvedPath ResolveDosPath(host::Host& host, const DriveTable& drives, const st
       resolved.leaf_exists = entry.has_value();
       break;
     }
-    if (!entry || !IsDirectory(host, JoinHostPath(directory, *entry))) {
+    if (!entry || !lookups.IsDirectory(JoinHostPath(directory, *entry))) {
       resolved.dos_error = dos_error::kPathNotFound;
       return resolved;
     }

@@ -56,18 +56,43 @@ struct ResolvedPath {
   std::string HostPath() const;
 };
 
+// How a resolution looks into the directories on its way, each named by its
+// host path: by path (links followed, as the DOS services search), or
+// through directories held by the safe walk (the file services).
+class PathLookups {
+ public:
+  virtual ~PathLookups() = default;
+  // The names in `directory`; false where it cannot be listed.
+  virtual bool ListNames(const std::string& directory, std::vector<std::string>& names) = 0;
+  // Whether an entry `name` (spelt so) is in `directory`.
+  virtual bool Exists(const std::string& directory, const std::string& name) = 0;
+  virtual bool IsDirectory(const std::string& directory) = 0;
+};
+
+// The lookups by path, on the host's path calls.
+class LookupsByPath : public PathLookups {
+ public:
+  explicit LookupsByPath(host::Host& host) : host_(host) {}
+  bool ListNames(const std::string& directory, std::vector<std::string>& names) override;
+  bool Exists(const std::string& directory, const std::string& name) override;
+  bool IsDirectory(const std::string& directory) override;
+
+ private:
+  host::Host& host_;
+};
+
 // Resolves every component but the last as an existing directory; the last
 // is looked up in the directory they lead to. An empty path, or one that ends
 // in "." or "..", has the directory it names as `directory` and no leaf.
 // `current_directory` is a host path; relative names start there, names that
-// start at the root start at the drive's host directory.
+// start at the root start at the drive's host directory. A name is the one
+// entry of its directory that equals it ignoring the case of a-z; where the
+// directory cannot be listed, the exact spelling where it exists.
+ResolvedPath ResolveDosPath(PathLookups& lookups, const DriveTable& drives, const std::string& current_directory,
+                            std::string_view name);
+// The same by path.
 ResolvedPath ResolveDosPath(host::Host& host, const DriveTable& drives, const std::string& current_directory,
                             std::string_view name);
-
-// The entries of `directory` that equal `name` ignoring the case of a-z, in
-// byte order; where the directory cannot be listed, the exact spelling alone
-// where it exists.
-std::vector<std::string> FindEntries(host::Host& host, const std::string& directory, std::string_view name);
 
 // "/a/b" + "c" -> "/a/b/c"; ".." goes up lexically and stops at "/".
 std::string JoinHostPath(const std::string& directory, std::string_view component);

@@ -6,6 +6,7 @@
 #include "platform/core/number_text.h"
 #include "platform/files/dos_errors.h"
 #include "platform/files/dos_names.h"
+#include "platform/files/held_lookups.h"
 #include "platform/files/host_faults.h"
 #include "platform/files/record_buffers.h"
 
@@ -163,17 +164,57 @@ void FileServices::NoteName(std::string_view name) {
   last_path_ = host;
 }
 
-ResolvedPath FileServices::Resolve(std::string_view name) {
+FileServices::HeldPath FileServices::Look(std::string_view name) {
+  HeldLookups lookups(host_, current_directory_, current_handle_,
+                      [this](const std::string& directory) { return HoldIfDirectory(directory); });
+  HeldPath path{ResolveDosPath(lookups, drives_, current_directory_, name), std::nullopt};
+  if (path.where.dos_error == 0) path.directory = lookups.Take(path.where.directory);
+  return path;
+}
+
+FileServices::HeldPath FileServices::Resolve(std::string_view name) {
   NoteName(name);
-  ResolvedPath where = ResolveDosPath(host_, drives_, current_directory_, name);
+  HeldPath path = Look(name);
+  const ResolvedPath& where = path.where;
   if (!where.same_name.empty()) {
     // Two files to the host, one name to the game: which one is meant is the sysop's to decide.
     std::string names;
-    for (const std::string& path : where.same_name) names += (names.empty() ? "" : ", ") + Shown(path);
+    for (const std::string& twin : where.same_name) names += (names.empty() ? "" : ", ") + Shown(twin);
     FailWithMessage("Names differ only in case: " + names, dos_error::kAccessDenied);
   }
   if (where.dos_error != 0) FailWithDosError(where.dos_error);
-  return where;
+  return path;
+}
+
+host::Handle FileServices::HoldIfDirectory(const std::string& host_directory) {
+  host::Handle directory;
+  std::string refused_link;
+  const host::Outcome held = host_.HoldDirectory(host_directory, directory, refused_link);
+  if (!refused_link.empty()) Refuse("Link not trusted", refused_link);
+  if (held.Failed()) {
+    if (held.fault == host::Fault::kMissing || held.fault == host::Fault::kNotDirectory) return {};
+    FailWithFault(held.fault, Missing::kPath);
+  }
+  return directory;
+}
+
+host::Handle FileServices::DirectoryOf(HeldPath& path) {
+  if (!path.directory) path.directory.emplace(host_, HoldDirectory(path.where.directory));
+  return path.directory->Handle();
+}
+
+host::Handle FileServices::OwnDirectoryOf(HeldPath& path) {
+  if (path.directory && path.directory->Owned()) return path.directory->Release();
+  return HoldDirectory(path.where.directory);
+}
+
+HeldDirectory FileServices::NamedDirectory(HeldPath& path) {
+  // A name that ends in "." or ".." names the directory the resolution holds.
+  if (path.where.leaf.empty()) {
+    DirectoryOf(path);
+    return std::move(*path.directory);
+  }
+  return HeldDirectory(host_, HoldDirectory(path.where.HostPath()));
 }
 
 host::Handle FileServices::HoldDirectory(const std::string& host_directory) {
@@ -226,17 +267,18 @@ void FileServices::Open(std::string_view name, int number, FileMode mode, Sharin
     Open(name, number, mode, sharing);
     return;
   }
-  std::optional<ResolvedPath> where = FindNamed(name, Spelling::kExact);
-  if (!where) FailWithDosError(dos_error::kFileNotFound);  // a hidden name
-  OpenResolved(*where, number, mode, sharing, 128);
+  std::optional<HeldPath> path = FindNamed(name, Spelling::kExact);
+  if (!path) FailWithDosError(dos_error::kFileNotFound);  // a hidden name
+  OpenResolved(*path, number, mode, sharing, 128);
 }
 
 void FileServices::Open(std::string_view name, int number, FileMode mode, Sharing sharing, int record_length) {
-  OpenResolved(Resolve(name), number, mode, sharing, record_length);
+  HeldPath path = Resolve(name);
+  OpenResolved(path, number, mode, sharing, record_length);
 }
 
-void FileServices::OpenResolved(const ResolvedPath& where, int number, FileMode mode, Sharing sharing,
-                                int record_length) {
+void FileServices::OpenResolved(HeldPath& path, int number, FileMode mode, Sharing sharing, int record_length) {
+  const ResolvedPath& where = path.where;
   if (number < kFirstFileNumber || number > kLastFileNumber) FailOwn("Bad file number");
   if (files_[number]) FailOwn("File already open");
   if (mode == FileMode::kRecord && record_length < 1) FailOwn("Bad record length");
@@ -250,7 +292,7 @@ void FileServices::OpenResolved(const ResolvedPath& where, int number, FileMode 
   file->directory = where.directory;
   file->leaf = where.leaf;
   try {
-    file->directory_handle = HoldDirectory(where.directory);
+    file->directory_handle = OwnDirectoryOf(path);
     switch (mode) {
       case FileMode::kInput: OpenInput(*file, where); break;
       case FileMode::kOutput: OpenOutput(*file, where); break;
@@ -619,7 +661,8 @@ void FileServices::OpenNewRecordFile(std::string_view name, int number, Sharing 
   if (number < kFirstFileNumber || number > kLastFileNumber) FailOwn("Bad file number");
   if (files_[number]) FailOwn("File already open");
   if (record_length < 1) FailOwn("Bad record length");
-  const ResolvedPath where = Resolve(name);
+  HeldPath path = Resolve(name);
+  const ResolvedPath& where = path.where;
   if (where.leaf.empty()) FailWithDosError(dos_error::kPathNotFound);
   if (where.leaf_exists) FailWithDosError(dos_error::kFileExists);
   auto file = std::make_unique<OpenFile>();
@@ -630,7 +673,7 @@ void FileServices::OpenNewRecordFile(std::string_view name, int number, Sharing 
   file->path = where.HostPath();
   file->directory = where.directory;
   file->leaf = where.leaf;
-  file->directory_handle = HoldDirectory(where.directory);
+  file->directory_handle = OwnDirectoryOf(path);
   // Never a name that exists, so never a link or a file known elsewhere. A
   // new file whose lock fails is deleted again by the host: only another
   // program that opened it in this instant holds it.

@@ -34,6 +34,7 @@
 
 #include "platform/files/dos_errors.h"
 #include "platform/files/dos_path.h"
+#include "platform/files/held_directory.h"
 #include "platform/host/entry_status.h"
 #include "platform/host/file_access.h"
 #include "platform/host/host.h"
@@ -245,13 +246,30 @@ class FileServices {
   OpenFile& Get(int number);
   OpenFile& Get(int number, FileMode mode);
   OpenFile& Get(int number, FileMode mode, FileMode other_mode);
+  // A name resolved through the directories the safe walk holds, with the
+  // one that holds its leaf (nothing where that is missing or no directory).
+  struct HeldPath {
+    ResolvedPath where;
+    std::optional<HeldDirectory> directory;
+  };
   // The host path of a name; a missing directory, drive or unit is fatal, and
   // so is a name that two entries match.
-  ResolvedPath Resolve(std::string_view name);
+  HeldPath Resolve(std::string_view name);
+  // The same without those refusals: they are in `where`.
+  HeldPath Look(std::string_view name);
   void NoteName(std::string_view name);
-  void OpenResolved(const ResolvedPath& where, int number, FileMode mode, Sharing sharing, int record_length);
+  void OpenResolved(HeldPath& path, int number, FileMode mode, Sharing sharing, int record_length);
   // The directory (a handle the caller closes), reached safely.
   host::Handle HoldDirectory(const std::string& host_directory);
+  // The same, or an invalid handle where it is missing or no directory.
+  host::Handle HoldIfDirectory(const std::string& host_directory);
+  // The directory that holds the resolved leaf, held now where the resolution
+  // could not (the fatal error saying why); it stays the path's.
+  host::Handle DirectoryOf(HeldPath& path);
+  // The same, its handle the caller's to close from now on.
+  host::Handle OwnDirectoryOf(HeldPath& path);
+  // The directory the resolved name itself names, held for the scope.
+  HeldDirectory NamedDirectory(HeldPath& path);
   // A host path as the sysop knows it: relative to the game directory where it lies within.
   std::string Shown(const std::string& host_path) const;
   // The refusals that name the file: "<what>: <name>".
@@ -276,7 +294,7 @@ class FileServices {
   // "Permission denied" where another open file holds a lock on the name.
   void CheckNotHeld(host::Handle directory, const std::string& name);
   // Where a delete of `name` would look; nothing where the name is missing or hidden.
-  std::optional<ResolvedPath> FindNamed(std::string_view name, Spelling spelling);
+  std::optional<HeldPath> FindNamed(std::string_view name, Spelling spelling);
   // The name in the held directory tested as Kill tests it: false where it is
   // missing or a directory (or, listed, no regular file); a link or other file
   // that is no regular one, a read-only file or one held elsewhere is fatal.

@@ -18,37 +18,33 @@ bool IsPlainName(std::string_view name) { return name.find_first_of("\\/:") == s
 
 bool FileServices::IsDirectory(std::string_view name) {
   NoteName(name);
-  const ResolvedPath where = ResolveDosPath(host_, drives_, current_directory_, name);
+  HeldPath path = Look(name);
+  const ResolvedPath& where = path.where;
   if (!where.same_name.empty()) Resolve(name);  // two spellings: refused, naming both
   if (where.dos_error != 0 || (!where.leaf.empty() && !where.leaf_exists)) return false;
+  if (where.leaf.empty()) return path.directory.has_value();
   // Reached as the later calls will reach it: a link on the way that is not
   // to be followed is refused here already, before anything changes.
-  host::Handle directory;
-  std::string refused_link;
-  const host::Outcome held = host_.HoldDirectory(where.HostPath(), directory, refused_link);
-  if (!refused_link.empty()) Refuse("Link not trusted", refused_link);
-  if (held.Failed()) {
-    if (held.fault == host::Fault::kMissing || held.fault == host::Fault::kNotDirectory) return false;
-    FailWithFault(held.fault, Missing::kPath);
-  }
+  const host::Handle directory = HoldIfDirectory(where.HostPath());
   host_.Close(directory);
-  return true;
+  return directory.Valid();
 }
 
-std::optional<ResolvedPath> FileServices::FindNamed(std::string_view name, Spelling spelling) {
-  ResolvedPath found;
+std::optional<FileServices::HeldPath> FileServices::FindNamed(std::string_view name, Spelling spelling) {
+  HeldPath found;
   if (spelling != Spelling::kAnyCase) {
     NoteName(name);
     if (name.empty() || !IsPlainName(name) || name == "." || name == "..") FailWithDosError(dos_error::kFileNotFound);
-    found.directory = current_directory_;
-    found.leaf = std::string(name);
-    found.leaf_exists = true;  // to be seen: the test looks at the name itself
+    found.where.directory = current_directory_;
+    found.where.leaf = std::string(name);
+    found.where.leaf_exists = true;  // to be seen: the test looks at the name itself
+    found.directory = HeldDirectory::Borrowed(host_, CurrentDirectoryHandle());
   } else {
     found = Resolve(name);
-    if (found.leaf.empty()) FailWithDosError(dos_error::kFileNotFound);
-    if (!found.leaf_exists) return std::nullopt;
+    if (found.where.leaf.empty()) FailWithDosError(dos_error::kFileNotFound);
+    if (!found.where.leaf_exists) return std::nullopt;
   }
-  if (IsHiddenName(found.leaf)) return std::nullopt;
+  if (IsHiddenName(found.where.leaf)) return std::nullopt;
   return found;
 }
 
@@ -69,39 +65,35 @@ bool FileServices::TestDeletable(host::Handle directory, const ResolvedPath& whe
 }
 
 bool FileServices::CheckDeletable(std::string_view name, Spelling spelling) {
-  const std::optional<ResolvedPath> where = FindNamed(name, spelling);
-  if (!where) return false;
-  if (spelling != Spelling::kAnyCase) return TestDeletable(CurrentDirectoryHandle(), *where, spelling);
-  const HeldDirectory directory(host_, HoldDirectory(where->directory));
-  return TestDeletable(directory.Handle(), *where, spelling);
+  std::optional<HeldPath> path = FindNamed(name, spelling);
+  if (!path) return false;
+  return TestDeletable(DirectoryOf(*path), path->where, spelling);
 }
 
 bool FileServices::DeleteIfPresent(std::string_view name, Spelling spelling) {
-  const std::optional<ResolvedPath> where = FindNamed(name, spelling);
-  if (!where) return false;
-  // A name taken as spelt is one of the current directory's.
-  std::optional<HeldDirectory> held;
-  if (spelling == Spelling::kAnyCase) held.emplace(host_, HoldDirectory(where->directory));
-  const host::Handle directory = held ? held->Handle() : CurrentDirectoryHandle();
-  if (!TestDeletable(directory, *where, spelling)) return false;
-  const host::Outcome deleted = host_.Delete(directory, where->leaf);
+  std::optional<HeldPath> path = FindNamed(name, spelling);
+  if (!path) return false;
+  const host::Handle directory = DirectoryOf(*path);
+  if (!TestDeletable(directory, path->where, spelling)) return false;
+  const host::Outcome deleted = host_.Delete(directory, path->where.leaf);
   if (!deleted.Failed()) return true;
   if (deleted.fault == host::Fault::kMissing) return false;  // gone since the test
   FailWithFault(deleted.fault, Missing::kFile);
 }
 
 std::vector<std::string> FileServices::MatchingNames(std::string_view pattern) {
-  std::string directory = current_directory_;
-  std::string leaf(pattern);
-  if (!IsPlainName(pattern)) {
-    const ResolvedPath where = Resolve(pattern);
-    directory = where.directory;
-    leaf = where.leaf;
+  HeldPath path;
+  if (IsPlainName(pattern)) {
+    path.where.directory = current_directory_;
+    path.where.leaf = std::string(pattern);
+    path.directory = HeldDirectory::Borrowed(host_, CurrentDirectoryHandle());
+  } else {
+    path = Resolve(pattern);
   }
+  const std::string& leaf = path.where.leaf;
   if (leaf.empty()) return {};
-  const HeldDirectory held(host_, HoldDirectory(directory));
   std::vector<std::string> names;
-  if (const host::Outcome listed = host_.ListNames(held.Handle(), names); listed.Failed()) {
+  if (const host::Outcome listed = host_.ListNames(DirectoryOf(path), names); listed.Failed()) {
     FailWithFault(listed.fault, Missing::kPath);
   }
   std::erase_if(names, [&](const std::string& host_name) {
@@ -114,9 +106,9 @@ std::vector<std::string> FileServices::MatchingNames(std::string_view pattern) {
 }
 
 void FileServices::FlushDirectory(std::string_view name) {
-  const ResolvedPath where = Resolve(name);
-  if (!where.leaf.empty() && !where.leaf_exists) FailWithDosError(dos_error::kPathNotFound);
-  const HeldDirectory held(host_, HoldDirectory(where.HostPath()));
+  HeldPath path = Resolve(name);
+  if (!path.where.leaf.empty() && !path.where.leaf_exists) FailWithDosError(dos_error::kPathNotFound);
+  const HeldDirectory held = NamedDirectory(path);
   if (const host::Outcome flushed = host_.FlushDirectory(held.Handle()); flushed.Failed()) {
     FailWithFault(flushed.fault, Missing::kPath);
   }

@@ -17,9 +17,10 @@ void FileServices::CheckNotHeld(host::Handle directory, const std::string& name)
 }
 
 void FileServices::Kill(std::string_view name_or_pattern) {
-  const ResolvedPath where = Resolve(name_or_pattern);
+  HeldPath path = Resolve(name_or_pattern);
+  const ResolvedPath& where = path.where;
   if (where.leaf.empty()) FailWithDosError(dos_error::kFileNotFound);
-  const HeldDirectory directory(host_, HoldDirectory(where.directory));
+  const HeldDirectory directory = HeldDirectory::Borrowed(host_, DirectoryOf(path));
   struct Match {
     std::string name;
     bool read_only;
@@ -68,12 +69,14 @@ void FileServices::Kill(std::string_view name_or_pattern) {
 }
 
 void FileServices::Rename(std::string_view old_name, std::string_view new_name) {
-  const ResolvedPath from = Resolve(old_name);
+  HeldPath from_path = Resolve(old_name);
+  const ResolvedPath& from = from_path.where;
   if (from.leaf.empty() || !from.leaf_exists) FailWithDosError(dos_error::kFileNotFound);
-  const ResolvedPath to = Resolve(new_name);
+  HeldPath to_path = Resolve(new_name);
+  const ResolvedPath& to = to_path.where;
   if (to.leaf.empty()) FailWithDosError(dos_error::kPathNotFound);
-  const HeldDirectory from_directory(host_, HoldDirectory(from.directory));
-  const HeldDirectory to_directory(host_, HoldDirectory(to.directory));
+  const HeldDirectory from_directory = HeldDirectory::Borrowed(host_, DirectoryOf(from_path));
+  const HeldDirectory to_directory = HeldDirectory::Borrowed(host_, DirectoryOf(to_path));
   std::string to_leaf = to.leaf;
   host::EntryStatus old_status;
   if (const host::Outcome found = host_.StatusAt(from_directory.Handle(), from.leaf, old_status); found.Failed()) {
@@ -103,9 +106,9 @@ void FileServices::Rename(std::string_view old_name, std::string_view new_name) 
 }
 
 std::vector<DirectoryEntry> FileServices::List(std::string_view name) {
-  const ResolvedPath where = Resolve(name);
-  if (!where.leaf.empty() && !where.leaf_exists) FailWithDosError(dos_error::kPathNotFound);
-  const HeldDirectory directory(host_, HoldDirectory(where.HostPath()));
+  HeldPath path = Resolve(name);
+  if (!path.where.leaf.empty() && !path.where.leaf_exists) FailWithDosError(dos_error::kPathNotFound);
+  const HeldDirectory directory = NamedDirectory(path);
   std::vector<host::ListedEntry> listed;
   if (const host::Outcome found = host_.ListEntries(directory.Handle(), listed); found.Failed()) {
     FailWithFault(found.fault, Missing::kPath);
@@ -119,33 +122,34 @@ std::vector<DirectoryEntry> FileServices::List(std::string_view name) {
 }
 
 bool FileServices::Exists(std::string_view name) {
-  const ResolvedPath where = ResolveDosPath(host_, drives_, current_directory_, name);
+  const ResolvedPath where = Look(name).where;
   if (!where.same_name.empty()) return true;
   return where.dos_error == 0 && (where.leaf.empty() || where.leaf_exists);
 }
 
 bool FileServices::IsHeld(std::string_view name, Spelling spelling) {
-  ResolvedPath where;
+  HeldPath path;
   if (spelling == Spelling::kAnyCase) {
-    where = Resolve(name);
-    if (where.leaf.empty() || !where.leaf_exists) return false;
+    path = Resolve(name);
+    if (path.where.leaf.empty() || !path.where.leaf_exists) return false;
   } else {
-    const std::optional<ResolvedPath> found = FindNamed(name, spelling);
+    std::optional<HeldPath> found = FindNamed(name, spelling);
     if (!found) return false;
-    where = *found;
+    path = std::move(*found);
   }
-  const HeldDirectory directory(host_, HoldDirectory(where.directory));
+  const host::Handle directory = DirectoryOf(path);
   host::EntryStatus status;
-  if (host_.StatusAt(directory.Handle(), where.leaf, status).Failed() || status.kind != host::EntryKind::kFile) {
+  if (host_.StatusAt(directory, path.where.leaf, status).Failed() || status.kind != host::EntryKind::kFile) {
     return false;
   }
-  return host_.IsHeld(directory.Handle(), where.leaf);
+  return host_.IsHeld(directory, path.where.leaf);
 }
 
 void FileServices::RemoveFile(std::string_view name) {
-  const ResolvedPath where = Resolve(name);
+  HeldPath path = Resolve(name);
+  const ResolvedPath& where = path.where;
   if (where.leaf.empty() || !where.leaf_exists) FailWithDosError(dos_error::kFileNotFound);
-  const HeldDirectory directory(host_, HoldDirectory(where.directory));
+  const HeldDirectory directory = HeldDirectory::Borrowed(host_, DirectoryOf(path));
   host::EntryStatus status;
   if (const host::Outcome found = host_.StatusAt(directory.Handle(), where.leaf, status); found.Failed()) {
     FailWithFault(found.fault, Missing::kFile);
@@ -158,22 +162,26 @@ void FileServices::RemoveFile(std::string_view name) {
 }
 
 void FileServices::MakeDirectory(std::string_view name, unsigned permissions) {
-  const ResolvedPath where = Resolve(name);
+  HeldPath path = Resolve(name);
+  const ResolvedPath& where = path.where;
   if (where.leaf.empty()) FailWithDosError(dos_error::kPathNotFound);
   if (where.leaf_exists) FailWithDosError(dos_error::kFileExists);
-  const HeldDirectory directory(host_, HoldDirectory(where.directory));
+  const HeldDirectory directory = HeldDirectory::Borrowed(host_, DirectoryOf(path));
   if (const host::Outcome made = host_.MakeDirectory(directory.Handle(), where.leaf, permissions); made.Failed()) {
     FailWithFault(made.fault, Missing::kPath);
   }
 }
 
 void FileServices::ChangeDirectory(std::string_view name) {
-  const ResolvedPath where = Resolve(name);
+  HeldPath path = Resolve(name);
+  const ResolvedPath& where = path.where;
   if (!where.leaf.empty() && !where.leaf_exists) FailWithDosError(dos_error::kPathNotFound);
   const std::string target = where.HostPath();
   // Reached as every later call will reach it: a link on the way that is not
-  // to be followed, or what is no directory, fails here already.
-  const host::Handle directory = HoldDirectory(target);
+  // to be followed, or what is no directory, fails here already. A name
+  // that ends in "." or ".." takes the directory the resolution holds.
+  HeldDirectory named = NamedDirectory(path);
+  const host::Handle directory = named.Owned() ? named.Release() : HoldDirectory(target);
   host_.Close(current_handle_);
   current_handle_ = directory;
   current_directory_ = target;
