@@ -8,16 +8,21 @@
 #   arm64    the aarch64 cross build and its tests under qemu
 #   armhf    the 32-bit ARM cross build and its tests under qemu
 #   windows  the Windows build and its tests under wine
+#   cross    what every cross build needs (each of arm64, armhf, windows has it)
 set -euo pipefail
 
 packages_for() {
   case "$1" in
     build)   echo cmake ninja-build g++ libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev ;;
     test)    packages_for build; echo libbenchmark-dev tmux man-db dpkg-dev ;;
-    arm64)   echo g++-aarch64-linux-gnu qemu-user googletest ;;
-    armhf)   echo g++-arm-linux-gnueabihf qemu-user googletest ;;
-    windows) echo g++-mingw-w64-x86-64-posix wine64 ;;
-    *) echo "install-deps.sh: unknown need: $1 (build, test, arm64, armhf or windows)" >&2; return 2 ;;
+    # The cross builds need no host compiler: the toolchain, the header-only
+    # libraries, GoogleTest's sources (built with the cross compiler) and
+    # what runs the tests.
+    cross)   echo cmake ninja-build libcli11-dev nlohmann-json3-dev googletest ;;
+    arm64)   packages_for cross; echo g++-aarch64-linux-gnu qemu-user ;;
+    armhf)   packages_for cross; echo g++-arm-linux-gnueabihf qemu-user ;;
+    windows) packages_for cross; echo g++-mingw-w64-x86-64-posix wine64 tmux ;;
+    *) echo "install-deps.sh: unknown need: $1 (build, test, arm64, armhf, windows or cross)" >&2; return 2 ;;
   esac
 }
 
