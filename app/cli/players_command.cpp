@@ -2,19 +2,18 @@
 // pass and the next /M pass would do to it, then the totals. Reads only.
 #include <algorithm>
 
-#include "app/cli/command_failure.h"
 #include "app/cli/command.h"
+#include "app/cli/command_failure.h"
 #include "app/cli/command_options.h"
-#include "app/game/exit_status.h"
 #include "app/cli/game_directory.h"
 #include "app/cli/json_text.h"
 #include "app/cli/player_json.h"
 #include "app/cli/player_lines.h"
 #include "app/cli/report_buffer.h"
-#include "app/game/player_file_reader.h"
+#include "app/game/exit_status.h"
 #include "app/game/maintenance_pass.h"
-#include "app/game/node_config.h"
 #include "app/game/pass_outcome.h"
+#include "app/game/player_file_reader.h"
 
 namespace app::cli {
 namespace {
