@@ -87,7 +87,7 @@ TEST(NodeSetupInTmux, PastedPicturesOfControlCodesAreRefusedNotKeys) {
   e2e::TemporaryDirectory directory("pastedglyphs");
   directory.MakeGameDirectory();
   e2e::TmuxTerminal terminal(directory.Path());
-  terminal.RunCommand(CONFIGTOOL_BINARY);
+  terminal.RunCommand(e2e::TmuxTerminal::kConfigTool);
 
   ConsoleModel model(directory.Path());
   auto& [device, console, files, program] = model;
