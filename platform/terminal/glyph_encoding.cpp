@@ -18,7 +18,7 @@ void AppendGlyph(std::string& out, std::uint8_t glyph, GlyphEncoding encoding) {
     AppendUtf8(out, Cp437ToUnicode(glyph));
   } else if (glyph == 0) {
     out += ' ';
-  } else if (glyph < 0x20 || glyph == 0x7F) {
+  } else if (IsControlCode(glyph)) {
     // A terminal acts on these bytes instead of drawing them.
     out += '?';
   } else {

@@ -257,7 +257,7 @@ KeyDecoder::Progress KeyDecoder::DecodeUtf8(std::deque<Key>& keys) {
     if (auto byte = UnicodeToCp437(code_point)) {
       // The pictures of control codes are text: the character, not the key.
       const char c = static_cast<char>(*byte);
-      keys.push_back(*byte < 0x20 ? TypedControlCharacter(c) : CharacterKey(c));
+      keys.push_back(IsControlCode(*byte) ? TypedControlCharacter(c) : CharacterKey(c));
     }
   }
   return Progress::kDone;

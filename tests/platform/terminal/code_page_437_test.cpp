@@ -27,8 +27,8 @@ TEST(CodePage437, EveryByteRoundTripsThroughUtf8) {
     const char expected = code == 0 ? ' ' : static_cast<char>(code);
     // 0x08 and 0x7F as single bytes would be Backspace; their glyphs are not.
     ASSERT_EQ(keys.size(), 1u) << "code " << code;
-    const platform::Key key =
-        code >= 1 && code < 0x20 ? platform::TypedControlCharacter(expected) : platform::CharacterKey(expected);
+    const bool control = (code >= 1 && code < 0x20) || code == 0x7F;
+    const platform::Key key = control ? platform::TypedControlCharacter(expected) : platform::CharacterKey(expected);
     EXPECT_EQ(keys[0], key) << "code " << code;
     EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(static_cast<std::uint8_t>(code))), static_cast<std::uint8_t>(expected))
         << "code " << code;

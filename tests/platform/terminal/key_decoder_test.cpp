@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"inverse bullet is text, not Backspace", "\xe2\x97\x98", {Text('\b')}},
         SequenceCase{"circle is text, not Tab", "\xe2\x97\x8b", {Text('\t')}},
         SequenceCase{"smiley is text, not Ctrl-A", "\xe2\x98\xba", {Text('\x01')}},
-        SequenceCase{"house is text, not Backspace", "\xe2\x8c\x82", {"\x7f"}},
+        SequenceCase{"house is text, not Backspace", "\xe2\x8c\x82", {Text('\x7f')}},
         SequenceCase{"euro sign has no byte", "\xe2\x82\xac" "x", {"x"}},
         SequenceCase{"emoji has no byte", "\xf0\x9f\x98\x80" "x", {"x"}},
         SequenceCase{"broken UTF-8 is dropped", "\xc3x\xa9y", {"x", "y"}},
@@ -134,10 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"unknown SS3", "\x1bOMx", {"x"}},
         SequenceCase{"Linux console unknown", "\x1b[[Zx", {"x"}}));
 
-// Every picture the PC shows for a control code (1 to 31), typed or pasted
-// as UTF-8, is that character as text, never the key of its code.
+// Every picture the PC shows for a control code (1 to 31, and DEL), typed or
+// pasted as UTF-8, is that character as text, never the key of its code.
 TEST(KeyDecoderGlyphs, PicturesOfControlCodesAreTextNotKeys) {
-  for (int code = 1; code <= 31; ++code) {
+  for (int code = 1; code <= 0x7F; code = code == 31 ? 0x7F : code + 1) {
     std::string typed;
     platform::AppendUtf8(typed, platform::Cp437ToUnicode(static_cast<std::uint8_t>(code)));
     const std::vector<Key> keys = Decode(typed, false);
