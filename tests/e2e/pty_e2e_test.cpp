@@ -21,6 +21,7 @@ class OnAPty : public ::testing::Test {
     before = process->InitialModes();
     const std::string first = process->ReadPastQuiet("Brimox Configuration", 100ms);
     ASSERT_NE(first.find("Brimox Configuration"), std::string::npos);
+    EXPECT_NE(first.find("\x1b[?7l"), std::string::npos) << "auto-wrap off while the screen is shown";
     termios raw{};
     ASSERT_EQ(tcgetattr(process->Master(), &raw), 0);
     ASSERT_EQ(raw.c_lflag & ICANON, 0u);
@@ -56,6 +57,7 @@ TEST_P(EndingSignals, RestoreTheTerminalThenEndAsTheSignalWould) {
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->status, GetParam().status);
   EXPECT_NE(farewell.find("\x1b[?25h"), std::string::npos);
+  EXPECT_NE(farewell.find("\x1b[?7h"), std::string::npos) << "auto-wrap on again";
   EXPECT_NE(farewell.find("\x1b[0m"), std::string::npos);
   ExpectModesRestored();
 }
