@@ -214,19 +214,29 @@ INSTANTIATE_TEST_SUITE_P(Table, Farewell,
                                            FarewellCase{25, 3, 25, "\x1b[25H\n"},
                                            FarewellCase{25, 3, 40, "\x1b[26H"}));
 
-TEST(RendererMainScreen, HighlightMoveSendsTwoRowsAtTheFloor) {
+// The main screen as the program draws it, on the in-memory console.
+struct MainScreen {
+  MainScreen() { app::DrawMainScreen(program); }
+  // Down from the first item.
+  void MoveDown() {
+    program.previous_row = 11;
+    program.selected_row = 12;
+    app::MenuHighlight(program);
+  }
   platform::VirtualConsoleDevice device;
-  platform::Console console(device);
+  platform::Console console{device};
   platform::FileServices files;
   app::Program program{console, files};
-  app::DrawMainScreen(program);
+};
+
+TEST(RendererMainScreen, HighlightMoveSendsTwoRowsAtTheFloor) {
+  MainScreen main;
+  platform::Console& console = main.console;
   TerminalRenderer renderer(GlyphEncoding::kUtf8);
   const std::string first = renderer.Frame(console.Screen());
   EXPECT_LE(first.size(), 3500u);
 
-  program.previous_row = 11;
-  program.selected_row = 12;
-  app::MenuHighlight(program);
+  main.MoveDown();
   const std::string move = renderer.Frame(console.Screen());
   EXPECT_EQ(move, "\x1b[11;26H\x1b[97;44m" + std::string(app::kMenuItems[0]) + "\x1b[12;26H\x1b[96;46m" +
                       std::string(app::kMenuItems[1]));
@@ -255,19 +265,14 @@ class WrappingTerminals : public ::testing::TestWithParam<test_support::Terminal
 // one: both show the model cell for cell, nothing scrolls, and the farewell
 // leaves auto-wrap on again.
 TEST_P(WrappingTerminals, ShowTheModelCellForCell) {
-  platform::VirtualConsoleDevice device;
-  platform::Console console(device);
-  platform::FileServices files;
-  app::Program program{console, files};
-  app::DrawMainScreen(program);
+  MainScreen main;
+  platform::Console& console = main.console;
   TerminalRenderer renderer(GlyphEncoding::kUtf8);
   test_support::TerminalModel terminal(GetParam());
   terminal.Feed(renderer.Frame(console.Screen()));
   EXPECT_EQ(Differences(terminal, console.Screen()), "") << "the main screen";
 
-  program.previous_row = 11;
-  program.selected_row = 12;
-  app::MenuHighlight(program);
+  main.MoveDown();
   terminal.Feed(renderer.Frame(console.Screen()));
   EXPECT_EQ(Differences(terminal, console.Screen()), "") << "after Down";
 
