@@ -74,7 +74,7 @@ int RunCommand(CommandLine line, platform::FileServices& files, const std::strin
   if (line.backup_first) line.backup_first = app::cli::HostPathFrom(start_directory, *line.backup_first);
   const std::unique_ptr<platform::TextOutput> out = platform::StandardStreamOutput(platform::StandardStream::kOutput);
   const std::unique_ptr<platform::TextOutput> err = platform::StandardStreamOutput(platform::StandardStream::kError);
-  app::cli::CommandContext context{files, *out, *err, platform::LocaleGlyphEncoding(), platform::RealWallClock()};
+  app::cli::CommandContext context{files, *out, *err, platform::TerminalGlyphEncoding(), platform::RealWallClock()};
   return app::cli::RunCommand(line, context);
 }
 

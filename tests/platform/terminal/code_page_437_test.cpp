@@ -87,6 +87,30 @@ INSTANTIATE_TEST_SUITE_P(Table, Codesets,
                                            CodesetCase{"ibm-437", GlyphEncoding::kCp437},
                                            CodesetCase{"CP850", GlyphEncoding::kUtf8}));
 
+struct SettingCase {
+  const char* setting;
+  std::optional<platform::GlyphEncoding> encoding;
+};
+
+void PrintTo(const SettingCase& c, std::ostream* os) { *os << '"' << c.setting << '"'; }
+
+class CharsetSettings : public ::testing::TestWithParam<SettingCase> {};
+
+TEST_P(CharsetSettings, NameCodePage437OrUtf8OrNothing) {
+  EXPECT_EQ(platform::GlyphEncodingOfSetting(GetParam().setting), GetParam().encoding);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CharsetSettings,
+                         ::testing::Values(SettingCase{"cp437", GlyphEncoding::kCp437},
+                                           SettingCase{"CP437", GlyphEncoding::kCp437},
+                                           SettingCase{"IBM-437", GlyphEncoding::kCp437},
+                                           SettingCase{"437", GlyphEncoding::kCp437},
+                                           SettingCase{"utf-8", GlyphEncoding::kUtf8},
+                                           SettingCase{"UTF8", GlyphEncoding::kUtf8},
+                                           SettingCase{"", std::nullopt}, SettingCase{"cp850", std::nullopt},
+                                           SettingCase{"latin1", std::nullopt},
+                                           SettingCase{"cp4370", std::nullopt}));
+
 TEST(GlyphEncoding, RawCodePage437SendsBytesAndNeverControlCodes) {
   std::string out;
   platform::AppendGlyph(out, 0xCD, GlyphEncoding::kCp437);
