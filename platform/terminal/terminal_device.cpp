@@ -19,7 +19,8 @@ TerminalDevice::TerminalDevice(std::unique_ptr<SystemTerminal> terminal, Options
       terminal_(std::move(terminal)),
       encoding_(terminal_->Encoding()),
       renderer_(encoding_),
-      decoder_(encoding_, KeyDecoder::SequenceTimeoutFrom(std::getenv("ESCDELAY"))) {
+      decoder_(encoding_, KeyDecoder::SequenceTimeoutFrom(std::getenv("ESCDELAY")),
+               KeyDecoder::ConventionOfTerm(std::getenv("TERM"))) {
   MeasureTerminal();
 }
 
