@@ -40,7 +40,8 @@ void Redraw(Console& console, char glyph) {
 // beyond the text. A text that ends in column 80 has no cell after it, so
 // the blank is left out there: it would go to the next row.
 void WriteWithBlankAfter(Console& console, const std::string& text) {
-  const bool ends_in_last_column = static_cast<int>(text.size()) == platform::kScreenColumns + 1 - console.CursorColumn();
+  const int room = platform::kScreenColumns + 1 - console.CursorColumn();
+  const bool ends_in_last_column = static_cast<int>(text.size()) == room;
   console.Write(ends_in_last_column ? text : text + ' ');
 }
 

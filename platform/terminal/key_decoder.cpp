@@ -130,7 +130,8 @@ std::optional<std::uint8_t> AltScanCode(char c) {
 }
 
 KeyConvention KeyDecoder::ConventionOfTerm(const char* term) {
-  return term != nullptr && std::string_view(term).starts_with("sco") ? KeyConvention::kSco : KeyConvention::kCommon;
+  const std::string_view name = term != nullptr ? term : "";
+  return name.starts_with("sco") || name.ends_with("-sco") ? KeyConvention::kSco : KeyConvention::kCommon;
 }
 
 std::chrono::milliseconds KeyDecoder::SequenceTimeoutFrom(const char* escdelay) {

@@ -40,8 +40,9 @@ class KeyDecoder {
   // default where it is unset or not a number, at most the longest.
   static std::chrono::milliseconds SequenceTimeoutFrom(const char* escdelay);
 
-  // The convention TERM names: SCO's for "sco" and what follows it
-  // ("scoansi"), the common one otherwise (also where TERM is unset).
+  // The convention TERM names: SCO's for a name that begins with "sco"
+  // ("scoansi") or ends in "-sco" ("putty-sco"), the common one otherwise
+  // (also where TERM is unset).
   static KeyConvention ConventionOfTerm(const char* term);
 
   explicit KeyDecoder(GlyphEncoding encoding = GlyphEncoding::kUtf8,

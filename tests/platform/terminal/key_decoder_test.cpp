@@ -230,7 +230,9 @@ TEST(KeyConventions, OfTerm) {
   EXPECT_EQ(KeyDecoder::ConventionOfTerm("scoansi"), KeyConvention::kSco);
   EXPECT_EQ(KeyDecoder::ConventionOfTerm("sco"), KeyConvention::kSco);
   EXPECT_EQ(KeyDecoder::ConventionOfTerm("xterm"), KeyConvention::kCommon);
-  EXPECT_EQ(KeyDecoder::ConventionOfTerm("putty-sco"), KeyConvention::kCommon);
+  EXPECT_EQ(KeyDecoder::ConventionOfTerm("putty-sco"), KeyConvention::kSco);
+  EXPECT_EQ(KeyDecoder::ConventionOfTerm("putty"), KeyConvention::kCommon);
+  EXPECT_EQ(KeyDecoder::ConventionOfTerm("ansi"), KeyConvention::kCommon);
   EXPECT_EQ(KeyDecoder::ConventionOfTerm(nullptr), KeyConvention::kCommon);
 }
 
