@@ -70,7 +70,7 @@ int RunConsole(const CommandLine& line, platform::FileServices& files) {
 int RunCommand(const CommandLine& line, platform::FileServices& files, const std::string& start_directory) {
   const std::unique_ptr<platform::TextOutput> out = platform::StandardStreamOutput(platform::StandardStream::kOutput);
   const std::unique_ptr<platform::TextOutput> err = platform::StandardStreamOutput(platform::StandardStream::kError);
-  app::cli::CommandContext context{files, *out, *err, platform::LocaleGlyphEncoding(), platform::RealWallClock(),
+  app::cli::CommandContext context{files, *out, *err, platform::TerminalGlyphEncoding(), platform::RealWallClock(),
                                    start_directory};
   return app::cli::RunCommand(*line.command, context);
 }

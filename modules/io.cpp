@@ -4,6 +4,7 @@
 
 #include "modules/system.h"
 #include "platform/console/keys.h"
+#include "platform/console/screen_model.h"
 #include "platform/core/fatal_error.h"
 #include "platform/core/number_text.h"
 
@@ -35,6 +36,15 @@ void Redraw(Console& console, char glyph) {
   console.Write(std::string(1, kStepLeft));
 }
 
+// Writes `text` and one blank after it, which erases what an edit left
+// beyond the text. A text that ends in column 80 has no cell after it, so
+// the blank is left out there: it would go to the next row.
+void WriteWithBlankAfter(Console& console, const std::string& text) {
+  const int room = platform::kScreenColumns + 1 - console.CursorColumn();
+  const bool ends_in_last_column = static_cast<int>(text.size()) == room;
+  console.Write(ends_in_last_column ? text : text + ' ');
+}
+
 // Control codes would split a stored line or move the cursor or clear the
 // screen when written; the editor takes only Backspace, Tab, Enter and Esc.
 bool IsRefusedControl(char c) {
@@ -53,13 +63,12 @@ class LineEditor {
     console_.LocateColumnShowingCursor(start_column_);
     Redraw(console_, buffer_.empty() || buffer_[0] == ' ' || buffer_[0] == '\0' ? ' ' : buffer_[0]);
     for (Key key = NextKey(console_); key != platform::kEnterKey; key = NextKey(console_)) {
-      Redraw(console_, CharacterAtPosition());
+      if (!PastLastColumn()) Redraw(console_, CharacterAtPosition());
       if (std::optional<std::int16_t> ended = Handle(key)) {
         if (*ended >= 0) exit_key = *ended;
         break;
       }
-      console_.LocateColumn(start_column_ + position_ - 1);
-      Redraw(console_, PastEnd() || buffer_[Index()] == ' ' ? ' ' : buffer_[Index()]);
+      PlaceCursor();
     }
     Finish();
     return exit_key;
@@ -73,6 +82,23 @@ class LineEditor {
   std::size_t Index() const { return static_cast<std::size_t>(position_ - 1); }
   int Length() const { return static_cast<int>(buffer_.size()); }
   bool PastEnd() const { return position_ > Length(); }
+
+  // The position past the end of a field whose last cell is column 80 has no
+  // cell of its own: the cursor waits just past column 80, as after a glyph
+  // written there, and nothing wraps or scrolls.
+  bool PastLastColumn() const {
+    return start_column_ + position_ - 1 == platform::kScreenColumns + 1 && position_ > maximum_;
+  }
+
+  // The cursor to the position, with the cell there redrawn.
+  void PlaceCursor() {
+    if (PastLastColumn()) {
+      console_.LocatePastLastColumn();
+      return;
+    }
+    console_.LocateColumn(start_column_ + position_ - 1);
+    Redraw(console_, PastEnd() || buffer_[Index()] == ' ' ? ' ' : buffer_[Index()]);
+  }
 
   char CharacterAtPosition() const { return position_ > maximum_ || PastEnd() ? ' ' : buffer_[Index()]; }
 
@@ -167,7 +193,7 @@ class LineEditor {
     for (int i = 0; i < maximum_ && i < Length(); ++i)
       if (buffer_[static_cast<std::size_t>(i)] == '\0') buffer_[static_cast<std::size_t>(i)] = ' ';
     console_.LocateColumn(start_column_);
-    console_.Write(buffer_ + ' ');
+    WriteWithBlankAfter(console_, buffer_);
   }
 
   Console& console_;
@@ -204,8 +230,8 @@ void EditField(Console& console, std::string& text, std::int16_t& maximum, std::
     EditLine(console, text, maximum, exit_key);
     console.SetColors(saved_foreground, saved_background);
     console.LocateColumn(start_column);
-    console.Write(text);
-    console.WriteLine(" ");
+    WriteWithBlankAfter(console, text);
+    console.WriteLine();
   });
 }
 

@@ -8,12 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/code_page_437.h"
 #include "platform/core/glyph_encoding.h"
 
 namespace app::cli {
 
 // Below 0x20, or DEL: bytes a terminal acts on instead of showing.
-inline bool IsControlByte(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+inline bool IsControlByte(unsigned char byte) { return platform::IsControlCode(byte); }
 bool HoldsControlCharacters(std::string_view cp437);
 
 // Returns the columns it took (ShownWidth).

@@ -12,6 +12,8 @@ void Console::Locate(int row, int column) { screen_.Locate(row, column); }
 
 void Console::LocateColumn(int column) { screen_.LocateColumn(column); }
 
+void Console::LocatePastLastColumn() { screen_.LocatePastLastColumn(); }
+
 void Console::LocateColumnShowingCursor(int column) {
   screen_.LocateColumn(column);
   screen_.ShowCursor();

@@ -22,6 +22,8 @@ class Console {
   void SetColors(int foreground, int background);
   void Locate(int row, int column);
   void LocateColumn(int column);
+  // Just past column 80 of the cursor's row (ScreenModel::LocatePastLastColumn).
+  void LocatePastLastColumn();
   // Column with the cursor made visible in the underline shape.
   void LocateColumnShowingCursor(int column);
   void HideCursor();

@@ -32,8 +32,9 @@ inline bool IsExtended(const Key& key) { return key.size() == 2 && key[0] == '\0
 
 // A character typed or pasted as text whose code page 437 byte is a control
 // code (the PC's pictures: the eighth note for 13, the left arrow for 27, the
-// inverse bullet for 8, the circle for 9, and the others for 1 to 31): the
-// byte and a NUL, so that it never reads as the key of that code.
+// inverse bullet for 8, the circle for 9, the others for 1 to 31, and the
+// house for DEL, 127): the byte and a NUL, so that it never reads as the key
+// of that code.
 inline Key TypedControlCharacter(char code) { return Key{code, '\0'}; }
 inline bool IsTypedControlCharacter(const Key& key) { return key.size() == 2 && key[0] != '\0' && key[1] == '\0'; }
 inline std::uint8_t ScanCode(const Key& key) { return static_cast<std::uint8_t>(key[1]); }

@@ -31,6 +31,11 @@ void ScreenModel::Locate(int row, int column) {
 
 void ScreenModel::LocateColumn(int column) { Locate(row_, column); }
 
+void ScreenModel::LocatePastLastColumn() {
+  column_ = kScreenColumns;
+  wrap_pending_ = true;
+}
+
 void ScreenModel::ShowCursor() { cursor_visible_ = true; }
 
 void ScreenModel::HideCursor() { cursor_visible_ = false; }

@@ -41,6 +41,11 @@ class ScreenModel {
   void SetColors(int foreground, int background);
   void Locate(int row, int column);
   void LocateColumn(int column);
+  // The cursor just past column 80 of its row, as a glyph written in column
+  // 80 leaves it: it stands in column 80, and the next glyph goes to column 1
+  // of the next row. A field that ends in column 80 puts its cursor there
+  // after its last character.
+  void LocatePastLastColumn();
   // The cursor shown as an underline (scan lines 6 to 7), or hidden.
   void ShowCursor();
   void HideCursor();

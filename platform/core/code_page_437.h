@@ -9,6 +9,13 @@
 
 namespace platform {
 
+// Whether a byte is a control code: below 0x20, or DEL (0x7F). The PC
+// draws a picture for each, but a terminal, and a game reading a text file,
+// acts on the byte instead of showing it. So a picture typed or pasted is
+// never text to keep, and a file or an answer that holds one holds a control
+// character.
+constexpr bool IsControlCode(std::uint8_t code) { return code < 0x20 || code == 0x7F; }
+
 // The Unicode character the PC shows for a code page 437 byte (0x00 as a space).
 char32_t Cp437ToUnicode(std::uint8_t code);
 

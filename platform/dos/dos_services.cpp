@@ -41,6 +41,12 @@ bool HoldsDosNames(const SplitPattern& split) {
   return true;
 }
 
+// A name part that names no file: none at all ("", "C:", "DATA\\"), or
+// a point with no base before it (".KEEP", ".*"), other than "." and "..".
+bool NamesNoFile(std::string_view name) {
+  return name.empty() || (name[0] == '.' && name != "." && name != "..");
+}
+
 std::string_view LastComponent(std::string_view host_path) {
   const std::size_t slash = host_path.find_last_of('/');
   return slash == std::string_view::npos ? host_path : host_path.substr(slash + 1);
@@ -61,8 +67,9 @@ std::uint16_t DosServices::Failed(std::uint16_t dos_error) {
 
 std::uint16_t DosServices::FindFirst(const char* pattern, std::uint16_t attribute_mask) {
   SplitPattern split = SplitAtName(pattern);
-  // A name DOS could not hold (two points, a forbidden character) is no path.
-  if (!HoldsDosNames(split)) return Failed(dos_error::kPathNotFound);
+  // A name DOS could not hold (two points, a forbidden character), or one
+  // that names no file, is no path, whatever the mask.
+  if (NamesNoFile(split.name) || !HoldsDosNames(split)) return Failed(dos_error::kPathNotFound);
   const DriveTable& drives = files_.Drives();
   // A drive that is missing or does not answer has no path to search.
   ResolvedPath resolved = ResolveDosPath(host_, drives, files_.CurrentDirectory(), split.directory);
@@ -77,6 +84,8 @@ std::uint16_t DosServices::FindFirst(const char* pattern, std::uint16_t attribut
     return drive_directory && SameDirectory(host_, host_path, *drive_directory);
   };
   directory.drive_root = is_drive_root(directory.host_path);
+  // A drive's root has no parent to name.
+  if (directory.drive_root && split.name == "..") return Failed(dos_error::kPathNotFound);
   std::string name(split.name);
   if (!split.directory.empty() && (name == "." || name == "..")) {
     // "SUB\." is SUB itself and "SUB\.." its parent, as DOS reduces the

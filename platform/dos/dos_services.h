@@ -30,8 +30,10 @@ class DosServices {
   // attributes the mask admits (hidden 02h, system 04h, directory 10h;
   // ordinary files always), into the transfer area. 0, or 2 file not found,
   // 3 path not found (also where a name on the way or the name part is one
-  // DOS could not hold). A pattern ending in "\." or "\.." finds the
-  // directory it names, in the directory that holds it.
+  // DOS could not hold, where the pattern names no file: no name part, as in
+  // "" and "C:", or one with no base before its point, as in ".KEEP" and
+  // ".*", and for ".." in a drive's root). A pattern ending in "\." or
+  // "\.." finds the directory it names, in the directory that holds it.
   std::uint16_t FindFirst(const char* pattern, std::uint16_t attribute_mask);
   // 4Fh: the next entry of the search held in the transfer area's first 21
   // bytes. 0, or 18 no more files.

@@ -69,7 +69,7 @@ std::optional<Key> CharacterKeyOf(char16_t character) {
   if (!byte) return std::nullopt;
   // The pictures of control codes are text: the character, not the key.
   const char c = static_cast<char>(*byte);
-  return *byte < 0x20 ? TypedControlCharacter(c) : CharacterKey(c);
+  return IsControlCode(*byte) ? TypedControlCharacter(c) : CharacterKey(c);
 }
 
 std::optional<Key> KeyOf(const ConsoleKeyEvent& event) {

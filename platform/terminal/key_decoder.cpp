@@ -19,18 +19,44 @@ struct FinalKey {
   std::uint8_t scan;
 };
 
-// CSI <modifiers> final: xterm, VTE, tmux, screen, PuTTY, Windows Terminal.
-constexpr std::array<FinalKey, 11> kCsiFinals = {{
+// CSI <modifiers> final: xterm, VTE, tmux, screen, PuTTY, Windows Terminal;
+// Insert as PuTTY's SCO keys send it.
+constexpr std::array<FinalKey, 12> kCsiFinals = {{
     {'A', scan::kUp}, {'B', scan::kDown}, {'C', scan::kRight}, {'D', scan::kLeft},
-    {'H', scan::kHome}, {'F', scan::kEnd}, {'Z', scan::kShiftTab},
+    {'H', scan::kHome}, {'F', scan::kEnd}, {'Z', scan::kShiftTab}, {'L', scan::kInsert},
     {'P', scan::kF1}, {'Q', scan::kF1 + 1}, {'R', scan::kF1 + 2}, {'S', scan::kF1 + 3},
 }};
 
-// SS3 final: the same keys where the terminal sends ESC O.
-constexpr std::array<FinalKey, 10> kSs3Finals = {{
+// SS3 final: the same keys where the terminal sends ESC O; F5 to F12 as
+// PuTTY's VT100+ function keys send them; End as PuTTY's rxvt Home and End
+// send it (the same bytes as the application keypad's 7: End, the key a
+// sysop more likely has set up, wins).
+constexpr std::array<FinalKey, 19> kSs3Finals = {{
     {'A', scan::kUp}, {'B', scan::kDown}, {'C', scan::kRight}, {'D', scan::kLeft},
-    {'H', scan::kHome}, {'F', scan::kEnd},
+    {'H', scan::kHome}, {'F', scan::kEnd}, {'w', scan::kEnd},
     {'P', scan::kF1}, {'Q', scan::kF1 + 1}, {'R', scan::kF1 + 2}, {'S', scan::kF1 + 3},
+    {'T', scan::kF1 + 4}, {'U', scan::kF1 + 5}, {'V', scan::kF1 + 6}, {'W', scan::kF1 + 7},
+    {'X', scan::kF1 + 8}, {'Y', scan::kF10}, {'Z', scan::kF11}, {'[', scan::kF12},
+}};
+
+struct FinalCharacter {
+  char final;
+  char character;
+};
+
+// SS3 final of the numeric keypad in application mode (PuTTY, xterm): the
+// character the key types, Enter among them.
+constexpr std::array<FinalCharacter, 16> kKeypadFinals = {{
+    {'M', '\r'}, {'j', '*'}, {'k', '+'}, {'l', '+'}, {'m', '-'}, {'n', '.'}, {'o', '/'},
+    {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'}, {'u', '5'}, {'v', '6'}, {'x', '8'}, {'y', '9'},
+}};
+
+// CSI final of SCO function keys (TERM scoansi and the like): F1 to F12,
+// and Page Up and Down. Insert (CSI L) is read on every terminal.
+constexpr std::array<FinalKey, 14> kScoFinals = {{
+    {'M', scan::kF1}, {'N', scan::kF1 + 1}, {'O', scan::kF1 + 2}, {'P', scan::kF1 + 3}, {'Q', scan::kF1 + 4},
+    {'R', scan::kF1 + 5}, {'S', scan::kF1 + 6}, {'T', scan::kF1 + 7}, {'U', scan::kF1 + 8}, {'V', scan::kF10},
+    {'W', scan::kF11}, {'X', scan::kF12}, {'I', scan::kPageUp}, {'G', scan::kPageDown},
 }};
 
 // ESC [ [ final: the Linux console's F1 to F5.
@@ -62,9 +88,12 @@ std::optional<Key> LookUpFinal(const std::array<FinalKey, N>& table, char final)
 
 // A CSI sequence's key from its parameters (digits and ';' only; private
 // forms such as replies to queries are no keys) and final byte.
-std::optional<Key> CsiKey(std::string_view parameters, char final) {
+std::optional<Key> CsiKey(std::string_view parameters, char final, KeyConvention convention) {
   if (!std::all_of(parameters.begin(), parameters.end(), [](char c) { return (c >= '0' && c <= '9') || c == ';'; }))
     return std::nullopt;
+  if (convention == KeyConvention::kSco && parameters.empty()) {
+    if (auto key = LookUpFinal(kScoFinals, final)) return key;
+  }
   if (final != '~') return LookUpFinal(kCsiFinals, final);
   int number = 0;
   for (char c : parameters) {
@@ -98,6 +127,11 @@ std::optional<std::uint8_t> AltScanCode(char c) {
     if (at != std::string_view::npos) return static_cast<std::uint8_t>(row.first_scan + at);
   }
   return std::nullopt;
+}
+
+KeyConvention KeyDecoder::ConventionOfTerm(const char* term) {
+  const std::string_view name = term != nullptr ? term : "";
+  return name.starts_with("sco") || name.ends_with("-sco") ? KeyConvention::kSco : KeyConvention::kCommon;
 }
 
 std::chrono::milliseconds KeyDecoder::SequenceTimeoutFrom(const char* escdelay) {
@@ -178,6 +212,10 @@ KeyDecoder::Progress KeyDecoder::Decode(std::deque<Key>& keys) {
     case 0x00:
       break;  // the NUL of a telnet CR NUL, or Ctrl-Space: no PC key
     case 0x7F:
+      // SCO keys send DEL for Delete (and Backspace as Ctrl-H); elsewhere
+      // it is the Backspace key.
+      keys.push_back(convention_ == KeyConvention::kSco ? ExtendedKey(scan::kDelete) : kBackspaceKey);
+      break;
     case 0x08:
       keys.push_back(kBackspaceKey);
       break;
@@ -223,9 +261,11 @@ KeyDecoder::Progress KeyDecoder::DecodeEscape(std::deque<Key>& keys) {
   const char final = pending_[at];
   std::optional<Key> key;
   if (kind == '[') {
-    key = CsiKey(parameters, final);
+    key = CsiKey(parameters, final, convention_);
   } else if (std::all_of(parameters.begin(), parameters.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     key = LookUpFinal(kSs3Finals, final);
+    for (const FinalCharacter& entry : kKeypadFinals)
+      if (!key && entry.final == final) key = CharacterKey(entry.character);
   }
   if (key) keys.push_back(*key);
   Take(at + 1);
@@ -257,7 +297,7 @@ KeyDecoder::Progress KeyDecoder::DecodeUtf8(std::deque<Key>& keys) {
     if (auto byte = UnicodeToCp437(code_point)) {
       // The pictures of control codes are text: the character, not the key.
       const char c = static_cast<char>(*byte);
-      keys.push_back(*byte < 0x20 ? TypedControlCharacter(c) : CharacterKey(c));
+      keys.push_back(IsControlCode(*byte) ? TypedControlCharacter(c) : CharacterKey(c));
     }
   }
   return Progress::kDone;

@@ -1,7 +1,8 @@
 #pragma once
 // Turns the bytes a terminal sends into PC keys: control characters, the
 // escape sequences of the arrows, editing and function keys (CSI, SS3, VT220
-// and Linux console forms, with or without modifiers), Esc before a printable
+// and Linux console forms, with or without modifiers; PuTTY's keyboard modes,
+// the numeric keypad in application mode), Esc before a printable
 // key as Alt and that key, and UTF-8 characters as their code page 437 byte
 // (the pictures of control codes as typed text, never as keys). Pure: the
 // caller reads the terminal and says what time it is, so sequences split
@@ -23,6 +24,11 @@ namespace platform {
 // types (letters in either case); none for a key with no Alt code.
 std::optional<std::uint8_t> AltScanCode(char c);
 
+// Where terminals send the same bytes for different keys, which keys they
+// are: those of most terminals, or those of SCO consoles' keys (DEL is
+// Delete, CSI M to X are F1 to F12, CSI I and G Page Up and Down).
+enum class KeyConvention { kCommon, kSco };
+
 class KeyDecoder {
  public:
   // How long an Esc waits for the rest of a sequence before it counts as the
@@ -34,9 +40,15 @@ class KeyDecoder {
   // default where it is unset or not a number, at most the longest.
   static std::chrono::milliseconds SequenceTimeoutFrom(const char* escdelay);
 
+  // The convention TERM names: SCO's for a name that begins with "sco"
+  // ("scoansi") or ends in "-sco" ("putty-sco"), the common one otherwise
+  // (also where TERM is unset).
+  static KeyConvention ConventionOfTerm(const char* term);
+
   explicit KeyDecoder(GlyphEncoding encoding = GlyphEncoding::kUtf8,
-                      std::chrono::milliseconds sequence_timeout = kDefaultSequenceTimeout)
-      : encoding_(encoding), sequence_timeout_(sequence_timeout) {}
+                      std::chrono::milliseconds sequence_timeout = kDefaultSequenceTimeout,
+                      KeyConvention convention = KeyConvention::kCommon)
+      : encoding_(encoding), sequence_timeout_(sequence_timeout), convention_(convention) {}
 
   // Bytes read at `now`; the keys they complete are appended to `keys`.
   void Feed(std::string_view bytes, TimePoint now, std::deque<Key>& keys);
@@ -57,6 +69,7 @@ class KeyDecoder {
 
   GlyphEncoding encoding_;
   std::chrono::milliseconds sequence_timeout_;
+  KeyConvention convention_;
   std::string pending_;          // bytes not yet decided
   TimePoint pending_since_{};
   TimePoint now_{};  // the time of the read being decoded

@@ -69,6 +69,10 @@ bool InForegroundOfStandardOutput();
 
 // The encoding of the user's locale (LC_CTYPE as the environment sets it).
 GlyphEncoding LocaleGlyphEncoding();
+// The encoding of the terminal: the one CONFIGTOOL_CHARSET names (for a
+// terminal in code page 437 on a host with no such locale), else the
+// locale's.
+GlyphEncoding TerminalGlyphEncoding();
 
 // The date and time now in local time, and today's date.
 LocalDateTime LocalNow();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/core/fatal_error.h"
 #include "platform/core/glyph_encoding.h"
@@ -13,19 +12,15 @@ namespace {
 
 constexpr const char* kEnlargeNotice = "Please enlarge the terminal to 80 x 25.";
 
-bool OnLinuxConsole() {
-  const char* term = std::getenv("TERM");
-  return term && std::strcmp(term, "linux") == 0;
-}
-
 }  // namespace
 
 TerminalDevice::TerminalDevice(std::unique_ptr<SystemTerminal> terminal, Options options)
     : options_(options),
       terminal_(std::move(terminal)),
       encoding_(terminal_->Encoding()),
-      renderer_(encoding_, OnLinuxConsole()),
-      decoder_(encoding_, KeyDecoder::SequenceTimeoutFrom(std::getenv("ESCDELAY"))) {
+      renderer_(encoding_),
+      decoder_(encoding_, KeyDecoder::SequenceTimeoutFrom(std::getenv("ESCDELAY")),
+               KeyDecoder::ConventionOfTerm(std::getenv("TERM"))) {
   MeasureTerminal();
 }
 
@@ -66,7 +61,8 @@ void TerminalDevice::Present(const ScreenModel& screen) {
   if (ShowsLines()) return;  // the lines are what the user sees meanwhile
   if (TooSmall()) {
     if (!notice_shown_) {
-      Send(std::string("\x1b[0m\x1b[H\x1b[2J\x1b[?25h") + kEnlargeNotice);
+      // Auto-wrap on again, as for the lines: the notice may not fit a row.
+      Send(std::string("\x1b[0m\x1b[?7h\x1b[H\x1b[2J\x1b[?25h") + kEnlargeNotice);
       renderer_.Invalidate();
       notice_shown_ = true;
     }
@@ -83,8 +79,9 @@ void TerminalDevice::Echo(std::string_view text, bool line_end) {
   if (!ShowsLines()) return;
   std::string out;
   if (screen_drawn_) {
-    // The terminal shrank under the screen: the lines start on a clear one.
-    out = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
+    // The terminal shrank under the screen: the lines start on a clear one,
+    // with auto-wrap on again for long lines.
+    out = "\x1b[0m\x1b[?7h\x1b[H\x1b[2J\x1b[?25h";
     renderer_.Invalidate();
     screen_drawn_ = false;
     line_open_ = false;

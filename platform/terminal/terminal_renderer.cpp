@@ -41,18 +41,11 @@ std::string CursorPosition(int row, int column) {
   return out + "H";
 }
 
-// The PC cursor is a blinking underline; DECSCUSR 3 is exactly that.
-constexpr const char* kUnderlineCursor = "\x1b[3 q";
-constexpr const char* kUsualCursor = "\x1b[0 q";
-constexpr const char* kLinuxUnderlineCursor = "\x1b[?2c";
-constexpr const char* kLinuxUsualCursor = "\x1b[?0c";
-
 std::size_t IndexOf(int row, int column) { return static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1); }
 
 }  // namespace
 
-TerminalRenderer::TerminalRenderer(GlyphEncoding encoding, bool linux_console)
-    : encoding_(encoding), linux_console_(linux_console) {}
+TerminalRenderer::TerminalRenderer(GlyphEncoding encoding) : encoding_(encoding) {}
 
 void TerminalRenderer::Invalidate() {
   valid_ = false;
@@ -95,10 +88,15 @@ bool TerminalRenderer::CheaperToRepaint(const ScreenModel& screen, int row, int 
 
 std::string TerminalRenderer::Frame(const ScreenModel& screen) {
   std::string out;
-  // A full repaint also follows a suspension, whose farewell gave the cursor
-  // its usual shape back.
   const bool repaint = !valid_;
-  if (repaint) out += "\x1b[0m\x1b[2J";
+  // Auto-wrap off (DECAWM) for as long as the screen is shown: a terminal
+  // that wraps at once (ANSI.SYS, the BBS terminals) would otherwise scroll
+  // the whole screen by a line on the last cell of row 25. The farewell
+  // turns it back on, so each repaint (after a suspension too) turns it off.
+  if (repaint) {
+    out += "\x1b[0m\x1b[?7l\x1b[2J";
+    autowrap_off_ = true;
+  }
   if (!screen.CursorVisible() && cursor_shown_ != false) {
     out += "\x1b[?25l";
     cursor_shown_ = false;
@@ -121,11 +119,10 @@ std::string TerminalRenderer::Frame(const ScreenModel& screen) {
   }
   valid_ = true;
   if (screen.CursorVisible()) {
+    // The terminal's cursor keeps the shape the user gave it: no terminal
+    // tells reliably what that was, so a shape set here could not be handed
+    // back exactly.
     MoveTo(out, screen.Row(), screen.Column());
-    if (!shape_changed_ || repaint) {
-      out += linux_console_ ? kLinuxUnderlineCursor : kUnderlineCursor;
-      shape_changed_ = true;
-    }
     if (cursor_shown_ != true) {
       out += "\x1b[?25h";
       cursor_shown_ = true;
@@ -135,8 +132,7 @@ std::string TerminalRenderer::Frame(const ScreenModel& screen) {
 }
 
 std::string TerminalRenderer::Farewell(const ScreenModel& screen, int terminal_rows) const {
-  std::string out = "\x1b[0m";
-  if (shape_changed_) out += linux_console_ ? kLinuxUsualCursor : kUsualCursor;
+  std::string out = autowrap_off_ ? "\x1b[0m\x1b[?7h" : "\x1b[0m";
   out += "\x1b[?25h";
   int row = screen.Column() == 1 ? screen.Row() : screen.Row() + 1;
   int rows = terminal_rows > 0 ? terminal_rows : kScreenRows;

@@ -2,7 +2,10 @@
 // Turns the screen model into the bytes a terminal needs: only the cells that
 // changed since the last frame sent, colour changes only where the colours
 // change, every cell painted (tmux and screen do not erase in the background
-// colour), black always explicit (a light-themed terminal must show black).
+// colour), black always explicit (a light-themed terminal must show black),
+// auto-wrap off while the screen is shown (the last cell of row 25 is then
+// harmless on terminals that wrap at once as on those that hold the cursor),
+// the cursor's shape left as the user has it.
 #include <array>
 #include <optional>
 #include <string>
@@ -14,8 +17,7 @@ namespace platform {
 
 class TerminalRenderer {
  public:
-  // The Linux console sets the cursor shape its own way.
-  explicit TerminalRenderer(GlyphEncoding encoding, bool linux_console = false);
+  explicit TerminalRenderer(GlyphEncoding encoding);
 
   // The bytes that bring the terminal from the last frame to `screen`; none
   // where nothing the user sees changed.
@@ -24,9 +26,10 @@ class TerminalRenderer {
   // resize, a suspension or a notice drew over the screen).
   void Invalidate();
 
-  // The bytes that hand the terminal back: colours reset, the cursor shown in
-  // its usual shape at column 1 of the line after the program's output (the
-  // cursor's row, or the next one where the cursor stands inside a row).
+  // The bytes that hand the terminal back: colours reset, auto-wrap on again
+  // where a frame turned it off, the cursor shown at column 1 of the line
+  // after the program's output (the cursor's row, or the next one where the
+  // cursor stands inside a row).
   std::string Farewell(const ScreenModel& screen, int terminal_rows) const;
 
  private:
@@ -35,14 +38,13 @@ class TerminalRenderer {
   bool CheaperToRepaint(const ScreenModel& screen, int row, int from, int to) const;
 
   GlyphEncoding encoding_;
-  bool linux_console_;
   std::array<Cell, kScreenRows * kScreenColumns> sent_{};
   bool valid_ = false;
   std::optional<std::uint8_t> pen_;  // colours the terminal writes in
   int row_ = 0;                      // where the terminal's cursor is; 0: unknown
   int column_ = 0;
   std::optional<bool> cursor_shown_;
-  bool shape_changed_ = false;
+  bool autowrap_off_ = false;  // a frame turned auto-wrap off
 };
 
 }  // namespace platform

@@ -81,13 +81,13 @@ TEST(NodeSetupInTmux, WholeDialogueOnTheTerminalAndInTheFile) {
   EXPECT_EQ(directory.Read("status"), "0\n");
 }
 
-// The pictures that code page 437 shows for CR, Esc, Backspace and Tab,
+// The pictures that code page 437 shows for CR, Esc, Backspace, Tab and DEL,
 // pasted into an answer: text the answer refuses, never those keys.
 TEST(NodeSetupInTmux, PastedPicturesOfControlCodesAreRefusedNotKeys) {
   e2e::TemporaryDirectory directory("pastedglyphs");
   directory.MakeGameDirectory();
   e2e::TmuxTerminal terminal(directory.Path());
-  terminal.RunCommand(CONFIGTOOL_BINARY);
+  terminal.RunCommand(e2e::TmuxTerminal::kConfigTool);
 
   ConsoleModel model(directory.Path());
   auto& [device, console, files, program] = model;
@@ -96,12 +96,14 @@ TEST(NodeSetupInTmux, PastedPicturesOfControlCodesAreRefusedNotKeys) {
 
   terminal.Press({"Enter"});  // Setup BBS Nodes
   terminal.Type("3");
-  terminal.Paste("\xE2\x99\xAA\xE2\x86\x90\xE2\x97\x98\xE2\x97\x8B");  // the eighth note, left arrow, inverse bullet, circle
+  // The eighth note, left arrow, inverse bullet, circle and house.
+  terminal.Paste("\xE2\x99\xAA\xE2\x86\x90\xE2\x97\x98\xE2\x97\x8B\xE2\x8C\x82");
   terminal.Type("4");
   device.Type({"3", platform::TypedControlCharacter('\r'), platform::TypedControlCharacter('\x1b'),
-               platform::TypedControlCharacter('\b'), platform::TypedControlCharacter('\t'), "4"});
+               platform::TypedControlCharacter('\b'), platform::TypedControlCharacter('\t'),
+               platform::TypedControlCharacter('\x7f'), "4"});
   EXPECT_THROW(app::NodeSetup(program), platform::ScriptExhausted);
-  EXPECT_EQ(device.Bells(), 4);
+  EXPECT_EQ(device.Bells(), 5);
   ASSERT_EQ(terminal.WaitForModel(console.Screen()), "") << "the node number 34, still being edited";
 
   terminal.Press({"C-c"});

@@ -21,6 +21,8 @@ class OnAPty : public ::testing::Test {
     before = process->InitialModes();
     const std::string first = process->ReadPastQuiet("Brimox Configuration", 100ms);
     ASSERT_NE(first.find("Brimox Configuration"), std::string::npos);
+    EXPECT_NE(first.find("\x1b[?7l"), std::string::npos) << "auto-wrap off while the screen is shown";
+    first_frame = first;
     termios raw{};
     ASSERT_EQ(tcgetattr(process->Master(), &raw), 0);
     ASSERT_EQ(raw.c_lflag & ICANON, 0u);
@@ -37,6 +39,7 @@ class OnAPty : public ::testing::Test {
   e2e::TemporaryDirectory directory{"pty"};
   std::optional<e2e::PtyProcess> process;
   termios before{};
+  std::string first_frame;
 };
 
 struct EndingSignal {
@@ -56,6 +59,7 @@ TEST_P(EndingSignals, RestoreTheTerminalThenEndAsTheSignalWould) {
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->status, GetParam().status);
   EXPECT_NE(farewell.find("\x1b[?25h"), std::string::npos);
+  EXPECT_NE(farewell.find("\x1b[?7h"), std::string::npos) << "auto-wrap on again";
   EXPECT_NE(farewell.find("\x1b[0m"), std::string::npos);
   ExpectModesRestored();
 }
@@ -63,6 +67,27 @@ TEST_P(EndingSignals, RestoreTheTerminalThenEndAsTheSignalWould) {
 INSTANTIATE_TEST_SUITE_P(Table, EndingSignals,
                          ::testing::Values(EndingSignal{SIGTERM, 128 + SIGTERM}, EndingSignal{SIGINT, 130},
                                            EndingSignal{SIGHUP, 128 + SIGHUP}, EndingSignal{SIGSEGV, 128 + SIGSEGV}));
+
+// CONFIGTOOL_CHARSET=cp437 for a terminal in code page 437: the screen's
+// bytes are the code page's, box characters included, and a key typed as a
+// code page 437 byte (é, 82h) is read as that character.
+TEST_F(OnAPty, CharsetSettingSendsAndReadsCodePage437) {
+  directory.MakeGameDirectory();
+  setenv("CONFIGTOOL_CHARSET", "cp437", 1);
+  Start();
+  unsetenv("CONFIGTOOL_CHARSET");
+  EXPECT_NE(first_frame.find("\xDA"), std::string::npos) << "the box's corner as its byte";
+  EXPECT_EQ(first_frame.find("\xE2\x94"), std::string::npos) << "no box character in UTF-8";
+  process->Write("\r");  // Setup BBS Nodes
+  ASSERT_NE(process->ReadPastQuiet("Install which Node", 100ms).find("Install which Node"), std::string::npos);
+  process->Write("3\r");
+  ASSERT_NE(process->ReadPastQuiet("Drop File", 100ms).find("Drop File"), std::string::npos);
+  process->Write("Caf\x82");
+  const std::string typed = process->ReadPastQuiet("Caf", 100ms);
+  EXPECT_NE(typed.find("Caf\x82"), std::string::npos) << "the answer as typed";
+  kill(process->Pid(), SIGTERM);
+  ASSERT_TRUE(process->Wait(2s).has_value());
+}
 
 TEST_F(OnAPty, HangupEndsTheRunPromptly) {
   Start();

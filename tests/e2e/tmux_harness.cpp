@@ -69,6 +69,13 @@ std::size_t Utf8Length(unsigned char lead) {
 
 std::atomic<int> g_terminals{0};
 
+// One word to the shell, whatever characters it holds.
+std::string ShellQuoted(std::string_view word) {
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 }  // namespace
 
 std::ostream& operator<<(std::ostream& os, const TerminalCell& cell) {
@@ -201,7 +208,9 @@ TmuxTerminal::TmuxTerminal(const std::string& directory, int columns, int rows)
       rows_(rows),
       columns_(columns) {
   Tmux({"-f", "/dev/null", "new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), "-c",
-        directory, "env PS1='" + std::string(kPrompt) + "' LC_ALL=C.UTF-8 bash --norc --noprofile"});
+        directory,
+        "env PS1='" + std::string(kPrompt) + "' LC_ALL=C.UTF-8 CONFIGTOOL=" + ShellQuoted(CONFIGTOOL_BINARY) +
+            " bash --norc --noprofile"});
   Tmux({"set-option", "-g", "status", "off"});
   socket_path_ = Tmux({"display-message", "-p", "#{socket_path}"});
   if (!socket_path_.empty() && socket_path_.back() == '\n') socket_path_.pop_back();

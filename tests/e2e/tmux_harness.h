@@ -2,9 +2,9 @@
 // Drives a real terminal emulator for end-to-end tests: a shell in a private
 // tmux server (its own socket, so tests run side by side), keys sent as a
 // user types them, and the screen read back cell by cell with its colours.
-// Link the CMake target tmux_harness; pass the binary's path from CMake
-// (configtool_program_under_test: in a cross build the emulator's launcher),
-// as configtool_add_tests does.
+// Link the CMake target tmux_harness, which knows the binary's path from
+// CMake (configtool_program_under_test: in a cross build the emulator's
+// launcher) and gives it to the shell as $CONFIGTOOL.
 //
 //   e2e::TmuxTerminal terminal(e2e::TemporaryDirectory("menu").Path());
 //   terminal.Type("configtool");  terminal.Press({"Enter"});
@@ -83,14 +83,19 @@ ProcessResult RunProcess(const std::vector<std::string>& arguments, std::string_
 
 class TmuxTerminal {
  public:
-  // A bash (no profile, no rc, prompt "PROMPT$ ") in `directory`, on a
-  // detached terminal of the given size; returns once the prompt shows.
+  // A bash (no profile, no rc, prompt "PROMPT$ ", the binary's path in
+  // CONFIGTOOL) in `directory`, on a detached terminal of the given size;
+  // returns once the prompt shows.
   explicit TmuxTerminal(const std::string& directory, int columns = 80, int rows = 25);
   ~TmuxTerminal();
   TmuxTerminal(const TmuxTerminal&) = delete;
   TmuxTerminal& operator=(const TmuxTerminal&) = delete;
 
   static constexpr std::string_view kPrompt = "PROMPT$ ";
+  // The binary under test as a command line typed into the shell names it:
+  // the shell's variable CONFIGTOOL holds its path, so that a command line
+  // is as long wherever the build lies (a long one would wrap at column 80).
+  static constexpr std::string_view kConfigTool = "\"$CONFIGTOOL\"";
 
   // Text typed literally, and named keys as tmux knows them ("Enter",
   // "Down", "C-c", "Escape").

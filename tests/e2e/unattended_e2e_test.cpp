@@ -79,7 +79,7 @@ TEST(UnattendedInATerminal, BackgroundJobWritesLinesAndDoesNotStop) {
   e2e::TemporaryDirectory directory("unattended-background");
   directory.MakeGameDirectory();
   e2e::TmuxTerminal terminal(directory.Path());
-  terminal.RunCommand(std::string(CONFIGTOOL_BINARY) + " /M < /dev/null & wait $!; echo $? > status");
+  terminal.RunCommand(std::string(e2e::TmuxTerminal::kConfigTool) + " /M < /dev/null & wait $!; echo $? > status");
   ASSERT_TRUE(terminal.WaitUntil([&](const e2e::Screen&) { return !directory.Read("status").empty(); }))
       << "the job stopped";
   EXPECT_EQ(directory.Read("status"), "0\n");

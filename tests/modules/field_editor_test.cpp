@@ -143,6 +143,44 @@ TEST_F(FieldEditor, FieldEndingInTheLastColumnStaysOnItsRow) {
   EXPECT_EQ(screen.Column(), 1);
 }
 
+// A field whose last character is in column 80 (row 10, column 79, two
+// characters): the field, the value shown again and the cursor stay on the
+// field's row until the line end, which goes to the row below.
+TEST_F(FieldEditor, FieldWhoseLastCharacterIsInColumn80StaysOnItsRow) {
+  constexpr int kFieldRow = 10;
+  for (int row = kFieldRow - 1; row <= kFieldRow + 2; ++row) {
+    console.SetColors(14, 1);
+    console.Locate(row, 1);
+    console.Write(std::string(80, '.'));
+  }
+  console.SetColors(7, 0);
+  struct Case {
+    std::vector<platform::Key> keys;
+    std::string expected_text;
+  };
+  for (const Case& c : {Case{{"a", "b", platform::kEnterKey}, "ab"},
+                        Case{{ExtendedKey(platform::scan::kRight), ExtendedKey(platform::scan::kRight),
+                              platform::kEnterKey}, "xy"},
+                        Case{{"a", "b", platform::kEscKey}, "xy"}}) {
+    const double now = device.Elapsed();
+    for (std::size_t i = 0; i < c.keys.size(); ++i) device.TypeAt(now + static_cast<double>(i + 1), c.keys[i]);
+    console.Locate(kFieldRow, 79);
+    std::string text = "xy";
+    Edit(text, 2);
+    EXPECT_EQ(text, c.expected_text);
+    for (const platform::ScreenModel& editing : device.Presented()) {
+      EXPECT_EQ(editing.Row(), kFieldRow);
+      EXPECT_GE(editing.Column(), 79);
+    }
+    EXPECT_EQ(RowText(screen, kFieldRow, 79, 2), c.expected_text);
+    EXPECT_TRUE(RowHasAttribute(screen, kFieldRow, 79, 2, 0x1E)) << "shown again in the saved colours";
+    for (int row : {kFieldRow - 1, kFieldRow + 1, kFieldRow + 2})
+      EXPECT_EQ(RowText(screen, row, 1, 80), std::string(80, '.')) << "row " << row << " untouched";
+    EXPECT_EQ(screen.Row(), kFieldRow + 1) << "the start of the line below the field";
+    EXPECT_EQ(screen.Column(), 1);
+  }
+}
+
 struct BadColours {
   const char* name;
   float foreground;

@@ -137,7 +137,64 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{"DATA\\.\\..", platform::dos_error::kFileNotFound, {}},
         PatternCase{"\\.", platform::dos_error::kFileNotFound, {}},
         PatternCase{"C:\\DATA\\.", 0, {"DATA"}},
-        PatternCase{"NOSUCH\\.", platform::dos_error::kPathNotFound, {}}));
+        PatternCase{"NOSUCH\\.", platform::dos_error::kPathNotFound, {}},
+        // Patterns that name no file are no path, as on DOS.
+        PatternCase{"", platform::dos_error::kPathNotFound, {}},
+        PatternCase{"C:", platform::dos_error::kPathNotFound, {}},
+        PatternCase{"C:\\", platform::dos_error::kPathNotFound, {}},
+        PatternCase{"DATA\\", platform::dos_error::kPathNotFound, {}},
+        PatternCase{"..", platform::dos_error::kPathNotFound, {}},
+        PatternCase{"\\..", platform::dos_error::kPathNotFound, {}},
+        PatternCase{"C:..", platform::dos_error::kPathNotFound, {}},
+        PatternCase{"C:\\..", platform::dos_error::kPathNotFound, {}},
+        PatternCase{".KEEP", platform::dos_error::kPathNotFound, {}},
+        PatternCase{".keep", platform::dos_error::kPathNotFound, {}},
+        PatternCase{".*", platform::dos_error::kPathNotFound, {}},
+        PatternCase{".DAT", platform::dos_error::kPathNotFound, {}},
+        PatternCase{"DATA\\.*", platform::dos_error::kPathNotFound, {}},
+        PatternCase{"C:\\DATA\\.KEEP", platform::dos_error::kPathNotFound, {}}));
+
+// The patterns that name no file give "path not found" whatever the mask,
+// from the root and from a sub-directory; the same patterns' neighbours that
+// do name something are searched as usual.
+struct NoFileCase {
+  const char* pattern;
+  const char* current_directory;
+};
+
+void PrintTo(const NoFileCase& c, std::ostream* os) { *os << '"' << c.pattern << "\" in " << c.current_directory; }
+
+class PatternsNamingNoFile : public GameDirectory, public ::testing::WithParamInterface<NoFileCase> {};
+
+TEST_P(PatternsNamingNoFile, AreNoPathForEveryAttributeMask) {
+  MakeDirectory("DATA/SUB");
+  Files().ChangeDirectory(GetParam().current_directory);
+  for (int mask = 0; mask <= 0xFF; ++mask) {
+    const std::string pattern = GetParam().pattern;
+    EXPECT_EQ(Dos().FindFirst(pattern.c_str(), static_cast<std::uint16_t>(mask)), platform::dos_error::kPathNotFound)
+        << "mask " << mask;
+    EXPECT_EQ(Dos().ExtendedError(), platform::dos_error::kPathNotFound) << "mask " << mask;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PatternsNamingNoFile,
+    ::testing::Values(NoFileCase{"", "."}, NoFileCase{"", "DATA"}, NoFileCase{"C:", "."}, NoFileCase{"C:", "DATA"},
+                      NoFileCase{"DATA\\", "."}, NoFileCase{"SUB\\", "DATA"}, NoFileCase{"..", "."},
+                      NoFileCase{"\\..", "DATA"}, NoFileCase{"C:\\..", "DATA"}, NoFileCase{".KEEP", "."},
+                      NoFileCase{".*", "."}, NoFileCase{".*", "DATA"}, NoFileCase{"..\\.KEEP", "DATA"},
+                      NoFileCase{"SUB\\.*", "DATA"}));
+
+TEST_F(GameDirectory, DotAndDotDotOutsideTheRootStillFindTheirEntries) {
+  MakeDirectory("DATA/SUB");
+  Files().ChangeDirectory("DATA");
+  for (const char* pattern : {"..", "."}) {
+    const Found found = SearchAll(Dos(), pattern);
+    EXPECT_EQ(found.first_result, 0) << pattern;
+    EXPECT_EQ(found.names, std::vector<std::string>{pattern});
+  }
+  EXPECT_EQ(SearchAll(Dos(), "SUB\\..").names, std::vector<std::string>{"DATA"});
+}
 
 // Host directories whose names DOS forbids: no path leads through them.
 TEST_F(GameDirectory, DirectoryNamesDosCannotHoldAreNoPath) {

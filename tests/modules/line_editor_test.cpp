@@ -287,6 +287,80 @@ TEST_F(LineEditing, FieldOnRow24EndingInTheLastColumnDoesNotScroll) {
   EXPECT_EQ(console.CursorRow(), 24);
 }
 
+// A field whose last character is in column 80 (row 10, column 79, two
+// characters), as on the PC: past that character the cursor waits in column
+// 80, and neither the editing nor the final redraw leaves the row.
+struct LastColumnCase {
+  const char* name;
+  int row;
+  std::string text;
+  std::vector<Key> keys;
+  std::string expected_text;
+  std::string expected_cells;  // columns 79 and 80
+  int expected_beeps;
+  int column_before_enter;
+};
+
+void PrintTo(const LastColumnCase& c, std::ostream* os) { *os << c.name; }
+
+class FieldEndingInColumn80 : public LineEditing, public ::testing::WithParamInterface<LastColumnCase> {};
+
+TEST_P(FieldEndingInColumn80, StaysOnItsRowAndNothingScrolls) {
+  const LastColumnCase& c = GetParam();
+  console.Locate(1, 1);
+  console.Write("top");
+  for (int row : {c.row - 1, c.row, c.row + 1}) {
+    if (row > platform::kScreenRows) continue;
+    console.Locate(row, 1);
+    console.Write(std::string(80, '.'));
+  }
+  // One key a second, so that the screen is presented before each.
+  for (std::size_t i = 0; i < c.keys.size(); ++i) device.TypeAt(static_cast<double>(i + 1), c.keys[i]);
+  console.Locate(c.row, 79);
+  std::string text = c.text;
+  std::int16_t maximum = 2;
+  std::int16_t exit_key = 0;
+  modules::EditLine(console, text, maximum, exit_key);
+  EXPECT_EQ(text, c.expected_text);
+  EXPECT_EQ(exit_key, c.keys.back() == kEsc ? 27 : 0);
+  EXPECT_EQ(device.Bells(), c.expected_beeps);
+  ASSERT_FALSE(device.Presented().empty());
+  for (const platform::ScreenModel& shown : device.Presented()) {
+    EXPECT_EQ(shown.Row(), c.row);
+    EXPECT_GE(shown.Column(), 79);
+    EXPECT_EQ(test_support::RowText(shown, 1, 1, 3), "top") << "nothing scrolled";
+  }
+  EXPECT_EQ(device.Presented().back().Column(), c.column_before_enter);
+  const platform::ScreenModel& screen = console.Screen();
+  EXPECT_EQ(test_support::RowText(screen, 1, 1, 3), "top") << "nothing scrolled";
+  EXPECT_EQ(test_support::RowText(screen, c.row, 1, 78), std::string(78, '.'));
+  EXPECT_EQ(test_support::RowText(screen, c.row, 79, 2), c.expected_cells);
+  EXPECT_EQ(test_support::RowText(screen, c.row - 1, 1, 80), std::string(80, '.'));
+  if (c.row < platform::kScreenRows) {
+    EXPECT_EQ(test_support::RowText(screen, c.row + 1, 1, 80), std::string(80, '.')) << "nothing on the next row";
+  }
+  EXPECT_EQ(console.CursorRow(), c.row);
+  EXPECT_EQ(console.CursorColumn(), 80) << "just after the redrawn text";
+  EXPECT_FALSE(screen.CursorVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FieldEndingInColumn80,
+    ::testing::Values(
+        LastColumnCase{"TypingTheSecondCharacter", 10, "", {"a", "b", kEnter}, "ab", "ab", 0, 80},
+        LastColumnCase{"TypingPastTheEndBeeps", 10, "", {"a", "b", "c", kEnter}, "ab", "ab", 1, 80},
+        LastColumnCase{"RightAtTheEndOfAFullField", 10, "xy", {kRight, kRight, kRight, kEnter}, "xy", "xy", 0, 80},
+        LastColumnCase{"InsertAtTheEndBeeps", 10, "xy", {kRight, kRight, kIns, "q", kEnter}, "xy", "xy", 1, 80},
+        LastColumnCase{"DeletePastTheEndDoesNothing", 10, "xy", {kRight, kRight, kDel, kEnter}, "xy", "xy", 0, 80},
+        LastColumnCase{"BackspaceFromPastTheEnd", 10, "", {"a", "b", kBack, kEnter}, "a", "a ", 0, 80},
+        LastColumnCase{"BackspaceTwiceFromPastTheEnd", 10, "xy", {kRight, kRight, kBack, kBack, kEnter}, "", "  ", 0,
+                       79},
+        LastColumnCase{"LeftFromPastTheEndThenOverwrite", 10, "", {"a", "b", kLeft, "z", kEnter}, "az", "az", 0, 80},
+        LastColumnCase{"EscFromPastTheEnd", 10, "xy", {"a", "b", kEsc}, "xy", "ab", 0, 80},
+        LastColumnCase{"OnRow24", 24, "", {"a", "b", kRight, kEnter}, "ab", "ab", 0, 80},
+        LastColumnCase{"OnRow25", 25, "xy", {kRight, kRight, "c", kEnter}, "xy", "xy", 1, 80}),
+    CaseName<::testing::TestParamInfo<LastColumnCase>>);
+
 TEST_F(LineEditing, WaitsForAKeyWithoutReturning) {
   std::string text = "ab";
   std::int16_t exit_key = 0;

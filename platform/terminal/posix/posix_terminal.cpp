@@ -21,7 +21,7 @@ constexpr int kOutput = STDOUT_FILENO;
 
 GlyphEncoding OutputTerminalEncoding() {
   if (!isatty(kOutput)) throw std::runtime_error("standard output is not a terminal");
-  return LocaleGlyphEncoding();
+  return TerminalGlyphEncoding();
 }
 
 class PosixTerminal : public SystemTerminal {

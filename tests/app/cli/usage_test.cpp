@@ -66,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"escape in an answer", {"node", "1", "--bbs-name", "The \x1b[31mPit"}, "control characters"},
         UsageCase{"tab in an answer", {"node", "1", "--sysop-last", "Le\te"}, "control characters"},
         UsageCase{"control picture in an answer", {"node", "1", "--bbs-name", "Pit \u266a"}, "control characters"},
+        UsageCase{"DEL's picture in an answer", {"node", "1", "--bbs-name", "Pit \u2302"}, "control characters"},
         UsageCase{"no code page 437 form", {"node", "1", "--bbs-name", "\u65e5\u672c"}, "no code page 437 form"},
         UsageCase{"no UTF-8", {"node", "1", "--bbs-name", "Pit \xff"}, "not text in the locale's encoding"},
         UsageCase{"new node with one answer", {"node", "2", "--bbs-name", "New"}, "needs all four"},

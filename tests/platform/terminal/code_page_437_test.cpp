@@ -27,8 +27,8 @@ TEST(CodePage437, EveryByteRoundTripsThroughUtf8) {
     const char expected = code == 0 ? ' ' : static_cast<char>(code);
     // 0x08 and 0x7F as single bytes would be Backspace; their glyphs are not.
     ASSERT_EQ(keys.size(), 1u) << "code " << code;
-    const platform::Key key =
-        code >= 1 && code < 0x20 ? platform::TypedControlCharacter(expected) : platform::CharacterKey(expected);
+    const bool control = (code >= 1 && code < 0x20) || code == 0x7F;
+    const platform::Key key = control ? platform::TypedControlCharacter(expected) : platform::CharacterKey(expected);
     EXPECT_EQ(keys[0], key) << "code " << code;
     EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(static_cast<std::uint8_t>(code))), static_cast<std::uint8_t>(expected))
         << "code " << code;
@@ -86,6 +86,30 @@ INSTANTIATE_TEST_SUITE_P(Table, Codesets,
                                            CodesetCase{"IBM437", GlyphEncoding::kCp437},
                                            CodesetCase{"ibm-437", GlyphEncoding::kCp437},
                                            CodesetCase{"CP850", GlyphEncoding::kUtf8}));
+
+struct SettingCase {
+  const char* setting;
+  std::optional<platform::GlyphEncoding> encoding;
+};
+
+void PrintTo(const SettingCase& c, std::ostream* os) { *os << '"' << c.setting << '"'; }
+
+class CharsetSettings : public ::testing::TestWithParam<SettingCase> {};
+
+TEST_P(CharsetSettings, NameCodePage437OrUtf8OrNothing) {
+  EXPECT_EQ(platform::GlyphEncodingOfSetting(GetParam().setting), GetParam().encoding);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CharsetSettings,
+                         ::testing::Values(SettingCase{"cp437", GlyphEncoding::kCp437},
+                                           SettingCase{"CP437", GlyphEncoding::kCp437},
+                                           SettingCase{"IBM-437", GlyphEncoding::kCp437},
+                                           SettingCase{"437", GlyphEncoding::kCp437},
+                                           SettingCase{"utf-8", GlyphEncoding::kUtf8},
+                                           SettingCase{"UTF8", GlyphEncoding::kUtf8},
+                                           SettingCase{"", std::nullopt}, SettingCase{"cp850", std::nullopt},
+                                           SettingCase{"latin1", std::nullopt},
+                                           SettingCase{"cp4370", std::nullopt}));
 
 TEST(GlyphEncoding, RawCodePage437SendsBytesAndNeverControlCodes) {
   std::string out;

@@ -95,6 +95,7 @@ TEST(ConsoleKeys, KeysOfTheirOwnAndCharacters) {
       {"pound sign", Press('3', 0x04, u'\u00A3', ck::kShift), {CharacterKey('\x9C')}},
       {"a box drawing character pasted", Press(0, 0, u'\u2554'), {CharacterKey('\xC9')}},
       {"the picture of 13 pasted", Press(0, 0, u'\u266A'), {platform::TypedControlCharacter('\x0D')}},
+      {"the picture of DEL pasted", Press(0, 0, u'\u2302'), {platform::TypedControlCharacter('\x7F')}},
       {"ctrl and a", Press('A', 0x1E, 0x01, kCtrl), {CharacterKey('\x01')}},
       {"ctrl and z", Press('Z', 0x2C, 0x1A, ck::kRightCtrl), {CharacterKey('\x1A')}},
   };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <vector>
 
 #include "platform/console/keys.h"
@@ -11,6 +12,7 @@ namespace {
 
 using platform::ExtendedKey;
 using platform::Key;
+using platform::KeyConvention;
 using platform::KeyDecoder;
 using platform::TimePoint;
 namespace scan = platform::scan;
@@ -121,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"inverse bullet is text, not Backspace", "\xe2\x97\x98", {Text('\b')}},
         SequenceCase{"circle is text, not Tab", "\xe2\x97\x8b", {Text('\t')}},
         SequenceCase{"smiley is text, not Ctrl-A", "\xe2\x98\xba", {Text('\x01')}},
-        SequenceCase{"house is text, not Backspace", "\xe2\x8c\x82", {"\x7f"}},
+        SequenceCase{"house is text, not Backspace", "\xe2\x8c\x82", {Text('\x7f')}},
         SequenceCase{"euro sign has no byte", "\xe2\x82\xac" "x", {"x"}},
         SequenceCase{"emoji has no byte", "\xf0\x9f\x98\x80" "x", {"x"}},
         SequenceCase{"broken UTF-8 is dropped", "\xc3x\xa9y", {"x", "y"}},
@@ -131,13 +133,13 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"device attributes reply", "\x1b[?1;2cx", {"x"}},
         SequenceCase{"bracketed paste marker", "\x1b[200~x", {"x"}},
         SequenceCase{"keypad 5", "\x1b[Ex", {"x"}},
-        SequenceCase{"unknown SS3", "\x1bOMx", {"x"}},
+        SequenceCase{"unknown SS3", "\x1bOex", {"x"}},
         SequenceCase{"Linux console unknown", "\x1b[[Zx", {"x"}}));
 
-// Every picture the PC shows for a control code (1 to 31), typed or pasted
-// as UTF-8, is that character as text, never the key of its code.
+// Every picture the PC shows for a control code (1 to 31, and DEL), typed or
+// pasted as UTF-8, is that character as text, never the key of its code.
 TEST(KeyDecoderGlyphs, PicturesOfControlCodesAreTextNotKeys) {
-  for (int code = 1; code <= 31; ++code) {
+  for (int code = 1; code <= 0x7F; code = code == 31 ? 0x7F : code + 1) {
     std::string typed;
     platform::AppendUtf8(typed, platform::Cp437ToUnicode(static_cast<std::uint8_t>(code)));
     const std::vector<Key> keys = Decode(typed, false);
@@ -145,6 +147,93 @@ TEST(KeyDecoderGlyphs, PicturesOfControlCodesAreTextNotKeys) {
     EXPECT_EQ(keys[0], Text(static_cast<char>(code))) << "code " << code;
     EXPECT_NE(keys[0], platform::CharacterKey(static_cast<char>(code))) << "code " << code;
   }
+}
+
+// Each key as the keyboard modes of the common terminals send it. PuTTY's
+// VT400 keys send for Insert and Delete what every other mode sends for
+// Home and End, and its SCO keys DEL for Delete, which is Backspace
+// elsewhere: the common reading wins, unless TERM names SCO's.
+struct ModeCase {
+  const char* mode;
+  KeyConvention convention;
+  std::string bytes;
+  std::vector<Key> keys;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.mode; }
+
+class KeyboardModes : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(KeyboardModes, ReadEachKeyAsTheKeyItIs) {
+  for (bool byte_by_byte : {false, true}) {
+    KeyDecoder decoder(platform::GlyphEncoding::kUtf8, KeyDecoder::kDefaultSequenceTimeout, GetParam().convention);
+    std::deque<Key> keys;
+    if (byte_by_byte) {
+      for (char c : GetParam().bytes) decoder.Feed(std::string_view(&c, 1), kStart, keys);
+    } else {
+      decoder.Feed(GetParam().bytes, kStart, keys);
+    }
+    decoder.Expire(kStart + KeyDecoder::kDefaultSequenceTimeout, keys);
+    EXPECT_EQ(std::vector<Key>(keys.begin(), keys.end()), GetParam().keys) << (byte_by_byte ? "byte by byte" : "");
+  }
+}
+
+constexpr KeyConvention kCommon = KeyConvention::kCommon;
+constexpr KeyConvention kSco = KeyConvention::kSco;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeyboardModes,
+    ::testing::Values(
+        ModeCase{"PuTTY ESC[n~: Home Insert Delete End PgUp PgDn", kCommon,
+                 "\x1b[1~\x1b[2~\x1b[3~\x1b[4~\x1b[5~\x1b[6~",
+                 {Ext(scan::kHome), Ext(scan::kInsert), Ext(scan::kDelete), Ext(scan::kEnd), Ext(scan::kPageUp),
+                  Ext(scan::kPageDown)}},
+        ModeCase{"PuTTY ESC[n~: F1 F5 F10 F11 F12", kCommon, "\x1b[11~\x1b[15~\x1b[21~\x1b[23~\x1b[24~",
+                 {Ext(scan::kF1), Ext(scan::kF1 + 4), Ext(scan::kF10), Ext(scan::kF11), Ext(scan::kF12)}},
+        ModeCase{"PuTTY Linux: F1 to F5, then F6", kCommon, "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E\x1b[17~",
+                 {Ext(scan::kF1), Ext(scan::kF1 + 1), Ext(scan::kF1 + 2), Ext(scan::kF1 + 3), Ext(scan::kF1 + 4),
+                  Ext(scan::kF1 + 5)}},
+        ModeCase{"PuTTY Xterm R6: F1 to F4, then F5", kCommon, "\x1bOP\x1bOQ\x1bOR\x1bOS\x1b[15~",
+                 {Ext(scan::kF1), Ext(scan::kF1 + 1), Ext(scan::kF1 + 2), Ext(scan::kF1 + 3), Ext(scan::kF1 + 4)}},
+        ModeCase{"PuTTY VT400: Insert and Delete read as Home and End", kCommon, "\x1b[1~\x1b[4~\x1b[2~\x1b[5~",
+                 {Ext(scan::kHome), Ext(scan::kEnd), Ext(scan::kInsert), Ext(scan::kPageUp)}},
+        ModeCase{"PuTTY VT100+: F1 to F12", kCommon,
+                 "\x1bOP\x1bOQ\x1bOR\x1bOS\x1bOT\x1bOU\x1bOV\x1bOW\x1bOX\x1bOY\x1bOZ\x1bO[",
+                 {Ext(scan::kF1), Ext(scan::kF1 + 1), Ext(scan::kF1 + 2), Ext(scan::kF1 + 3), Ext(scan::kF1 + 4),
+                  Ext(scan::kF1 + 5), Ext(scan::kF1 + 6), Ext(scan::kF1 + 7), Ext(scan::kF1 + 8), Ext(scan::kF10),
+                  Ext(scan::kF11), Ext(scan::kF12)}},
+        ModeCase{"PuTTY SCO keys, TERM xterm: Insert, and DEL as Backspace", kCommon, "\x1b[L\x7f\x1b[H\x1b[F",
+                 {Ext(scan::kInsert), "\b", Ext(scan::kHome), Ext(scan::kEnd)}},
+        ModeCase{"PuTTY SCO keys, TERM scoansi: Insert Delete Backspace PgUp PgDn", kSco,
+                 "\x1b[L\x7f\x08\x1b[I\x1b[G\x1b[H\x1b[F",
+                 {Ext(scan::kInsert), Ext(scan::kDelete), "\b", Ext(scan::kPageUp), Ext(scan::kPageDown),
+                  Ext(scan::kHome), Ext(scan::kEnd)}},
+        ModeCase{"PuTTY SCO keys, TERM scoansi: F1 F4 F10 F12, arrows", kSco, "\x1b[M\x1b[P\x1b[V\x1b[X\x1b[A",
+                 {Ext(scan::kF1), Ext(scan::kF1 + 3), Ext(scan::kF10), Ext(scan::kF12), Ext(scan::kUp)}},
+        ModeCase{"PuTTY rxvt Home and End", kCommon, "\x1b[H\x1bOw", {Ext(scan::kHome), Ext(scan::kEnd)}},
+        ModeCase{"rxvt Home and End", kCommon, "\x1b[7~\x1b[8~", {Ext(scan::kHome), Ext(scan::kEnd)}},
+        ModeCase{"application keypad: Enter and digits", kCommon, "\x1bOM\x1bOp\x1bOq\x1bOu\x1bOy",
+                 {"\r", "0", "1", "5", "9"}},
+        ModeCase{"application keypad: operators and point", kCommon, "\x1bOj\x1bOk\x1bOl\x1bOm\x1bOn\x1bOo",
+                 {"*", "+", "+", "-", ".", "/"}},
+        ModeCase{"xterm: SS3 arrows, Home, End", kCommon, "\x1bOA\x1bOH\x1bOF",
+                 {Ext(scan::kUp), Ext(scan::kHome), Ext(scan::kEnd)}},
+        ModeCase{"xterm: Ctrl and Shift arrows, F5 with Ctrl", kCommon, "\x1b[1;5C\x1b[1;2D\x1b[15;5~",
+                 {Ext(scan::kRight), Ext(scan::kLeft), Ext(scan::kF1 + 4)}}),
+    [](const ::testing::TestParamInfo<ModeCase>& mode) {
+      std::string name;
+      for (char c : std::string(mode.param.mode)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name + "_" + std::to_string(mode.index);
+    });
+
+TEST(KeyConventions, OfTerm) {
+  EXPECT_EQ(KeyDecoder::ConventionOfTerm("scoansi"), KeyConvention::kSco);
+  EXPECT_EQ(KeyDecoder::ConventionOfTerm("sco"), KeyConvention::kSco);
+  EXPECT_EQ(KeyDecoder::ConventionOfTerm("xterm"), KeyConvention::kCommon);
+  EXPECT_EQ(KeyDecoder::ConventionOfTerm("putty-sco"), KeyConvention::kSco);
+  EXPECT_EQ(KeyDecoder::ConventionOfTerm("putty"), KeyConvention::kCommon);
+  EXPECT_EQ(KeyDecoder::ConventionOfTerm("ansi"), KeyConvention::kCommon);
+  EXPECT_EQ(KeyDecoder::ConventionOfTerm(nullptr), KeyConvention::kCommon);
 }
 
 class KeyDecoderTiming : public ::testing::Test {

@@ -169,7 +169,7 @@ TEST_F(TerminalDeviceOnScript, CloseLeavesTheTerminalOnceWithTheCursorBelowTheLa
   device->Close();
   device.reset();
   EXPECT_EQ(script.leaves, 1);
-  EXPECT_EQ(script.farewell, "\x1b[0m\x1b[?25h\x1b[4H");
+  EXPECT_EQ(script.farewell, "\x1b[0m\x1b[?7h\x1b[?25h\x1b[4H");
 }
 
 TEST_F(TerminalDeviceOnScript, AnUnattendedRunOnATooSmallTerminalWritesPlainLines) {

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "app/main_screen.h"
 #include "app/program.h"
 #include "platform/files/file_services.h"
+#include "platform/core/code_page_437.h"
 #include "platform/testing/virtual_console_device.h"
+#include "tests/platform/terminal/terminal_model.h"
 
 namespace {
 
@@ -34,7 +37,7 @@ TEST(RendererFirstFrame, PaintsEveryCellAfterClearingAndHidesTheCursor) {
   ScreenModel screen;
   TerminalRenderer renderer(GlyphEncoding::kUtf8);
   const std::string frame = renderer.Frame(screen);
-  EXPECT_EQ(frame.rfind("\x1b[0m\x1b[2J\x1b[?25l\x1b[1H\x1b[0;37;40m", 0), 0u) << frame.substr(0, 40);
+  EXPECT_EQ(frame.rfind("\x1b[0m\x1b[?7l\x1b[2J\x1b[?25l\x1b[1H\x1b[0;37;40m", 0), 0u) << frame.substr(0, 40);
   EXPECT_EQ(std::count(frame.begin(), frame.end(), ' '), 80 * 25);
   for (int row = 2; row <= 25; ++row)
     EXPECT_NE(frame.find("\x1b[" + std::to_string(row) + "H"), std::string::npos) << "row " << row;
@@ -107,10 +110,10 @@ TEST_F(Renderer, BlinkEndsWhenTheColoursStopBlinking) {
   EXPECT_EQ(WriteAt(1, 2, 7, 0, "Y"), "\x1b[25mY");
 }
 
-TEST_F(Renderer, VisibleCursorIsAnUnderlineAtTheModelsCursor) {
+TEST_F(Renderer, VisibleCursorStandsAtTheModelsCursor) {
   screen.Locate(20, 5);
   screen.ShowCursor();
-  EXPECT_EQ(renderer.Frame(screen), "\x1b[20;5H\x1b[3 q\x1b[?25h");
+  EXPECT_EQ(renderer.Frame(screen), "\x1b[20;5H\x1b[?25h");
   screen.Locate(20, 6);
   EXPECT_EQ(renderer.Frame(screen), "\x1b[20;6H");
   screen.HideCursor();
@@ -124,7 +127,7 @@ TEST_F(Renderer, CursorAfterTheLastColumnStandsInIt) {
   screen.Write("0123456789");
   screen.ShowCursor();
   const std::string frame = renderer.Frame(screen);
-  const std::string cursor = "\x1b[5;80H\x1b[3 q\x1b[?25h";
+  const std::string cursor = "\x1b[5;80H\x1b[?25h";
   ASSERT_GE(frame.size(), cursor.size());
   EXPECT_EQ(frame.substr(frame.size() - cursor.size()), cursor);
 }
@@ -135,36 +138,44 @@ TEST_F(Renderer, FarewellAfterTheLastCellOfRow25GoesBelowIt) {
   screen.Locate(25, 80);
   screen.Write("X");
   renderer.Frame(screen);
-  EXPECT_EQ(renderer.Farewell(screen, 25), "\x1b[0m\x1b[?25h\x1b[25H\n");
+  EXPECT_EQ(renderer.Farewell(screen, 25), "\x1b[0m\x1b[?7h\x1b[?25h\x1b[25H\n");
 }
 
-TEST(RendererLinuxConsole, SetsTheCursorShapeTheLinuxWay) {
-  ScreenModel screen;
-  TerminalRenderer renderer(GlyphEncoding::kUtf8, true);
+// No terminal says reliably which shape its cursor had, so the cursor keeps
+// the user's: neither a frame, nor a repaint, nor the farewell sets one
+// (DECSCUSR, or the Linux console's own form).
+TEST_F(Renderer, CursorShapeIsNeverChanged) {
+  std::string sent;
+  screen.Locate(20, 5);
   screen.ShowCursor();
-  const std::string frame = renderer.Frame(screen);
-  EXPECT_NE(frame.find("\x1b[?2c"), std::string::npos);
-  EXPECT_EQ(frame.find(" q"), std::string::npos);
-  EXPECT_NE(renderer.Farewell(screen, 25).find("\x1b[?0c"), std::string::npos);
+  sent += renderer.Frame(screen);
+  renderer.Invalidate();
+  sent += renderer.Frame(screen);
+  screen.HideCursor();
+  sent += renderer.Frame(screen);
+  sent += renderer.Farewell(screen, 25);
+  EXPECT_EQ(sent.find(" q"), std::string::npos);
+  EXPECT_EQ(sent.find("\x1b[?0c"), std::string::npos);
+  EXPECT_EQ(sent.find("\x1b[?2c"), std::string::npos);
+  EXPECT_NE(sent.find("\x1b[?25h"), std::string::npos);
 }
 
 TEST_F(Renderer, InvalidateRepaintsEverything) {
   renderer.Invalidate();
   const std::string frame = renderer.Frame(screen);
-  EXPECT_EQ(frame.rfind("\x1b[0m\x1b[2J", 0), 0u);
+  EXPECT_EQ(frame.rfind("\x1b[0m\x1b[?7l\x1b[2J", 0), 0u) << "auto-wrap off again after a farewell";
   EXPECT_EQ(std::count(frame.begin(), frame.end(), ' '), 80 * 25);
 }
 
-// A suspension hands the terminal back with its usual cursor (the farewell);
-// the repaint on resume must make the cursor an underline again.
-TEST_F(Renderer, RepaintAfterInvalidateSetsTheUnderlineCursorAgain) {
+// A suspension hands the terminal back (the farewell shows the cursor); the
+// repaint on resume shows it again where the model has it.
+TEST_F(Renderer, RepaintAfterInvalidateShowsTheCursorAgain) {
   screen.Locate(20, 5);
   screen.ShowCursor();
   renderer.Frame(screen);
-  ASSERT_NE(renderer.Farewell(screen, 25).find("\x1b[0 q"), std::string::npos);
   renderer.Invalidate();
   const std::string frame = renderer.Frame(screen);
-  EXPECT_NE(frame.find("\x1b[20;5H\x1b[3 q\x1b[?25h"), std::string::npos) << frame.substr(frame.size() - 30);
+  EXPECT_NE(frame.find("\x1b[20;5H\x1b[?25h"), std::string::npos) << frame.substr(frame.size() - 30);
 }
 
 TEST_F(Renderer, RawCodePage437BytesWhereTheTerminalSpeaksIt) {
@@ -194,7 +205,7 @@ TEST_P(Farewell, ResetsColoursShowsTheCursorAndLeavesItBelowTheOutput) {
   renderer.Frame(screen);
   screen.Locate(GetParam().row, GetParam().column);
   EXPECT_EQ(renderer.Farewell(screen, GetParam().terminal_rows),
-            std::string("\x1b[0m\x1b[?25h") + GetParam().position);
+            std::string("\x1b[0m\x1b[?7h\x1b[?25h") + GetParam().position);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Farewell,
@@ -203,23 +214,90 @@ INSTANTIATE_TEST_SUITE_P(Table, Farewell,
                                            FarewellCase{25, 3, 25, "\x1b[25H\n"},
                                            FarewellCase{25, 3, 40, "\x1b[26H"}));
 
-TEST(RendererMainScreen, HighlightMoveSendsTwoRowsAtTheFloor) {
+// The main screen as the program draws it, on the in-memory console.
+struct MainScreen {
+  MainScreen() { app::DrawMainScreen(program); }
+  // Down from the first item.
+  void MoveDown() {
+    program.previous_row = 11;
+    program.selected_row = 12;
+    app::MenuHighlight(program);
+  }
   platform::VirtualConsoleDevice device;
-  platform::Console console(device);
+  platform::Console console{device};
   platform::FileServices files;
   app::Program program{console, files};
-  app::DrawMainScreen(program);
+};
+
+TEST(RendererMainScreen, HighlightMoveSendsTwoRowsAtTheFloor) {
+  MainScreen main;
+  platform::Console& console = main.console;
   TerminalRenderer renderer(GlyphEncoding::kUtf8);
   const std::string first = renderer.Frame(console.Screen());
   EXPECT_LE(first.size(), 3500u);
 
-  program.previous_row = 11;
-  program.selected_row = 12;
-  app::MenuHighlight(program);
+  main.MoveDown();
   const std::string move = renderer.Frame(console.Screen());
   EXPECT_EQ(move, "\x1b[11;26H\x1b[97;44m" + std::string(app::kMenuItems[0]) + "\x1b[12;26H\x1b[96;46m" +
                       std::string(app::kMenuItems[1]));
   EXPECT_EQ(move.size(), 88u);
 }
+
+// Every cell where the terminal differs from the model (at most a few).
+std::string Differences(const test_support::TerminalModel& terminal, const ScreenModel& model) {
+  std::string differences;
+  int listed = 0;
+  for (int row = 1; row <= platform::kScreenRows; ++row)
+    for (int column = 1; column <= platform::kScreenColumns; ++column) {
+      const char32_t expected = platform::Cp437ToUnicode(model.At(row, column).glyph);
+      if (terminal.At(row, column) == expected || ++listed > 5) continue;
+      std::string shown;
+      platform::AppendUtf8(shown, terminal.At(row, column));
+      differences += "row " + std::to_string(row) + " column " + std::to_string(column) + ": shown \"" + shown + "\"\n";
+    }
+  return differences;
+}
+
+class WrappingTerminals : public ::testing::TestWithParam<test_support::TerminalModel::Wrap> {};
+
+// The main screen, a highlight move, a resize's repaint and a last cell
+// written alone, sent to a terminal that wraps at once and to a DEC-style
+// one: both show the model cell for cell, nothing scrolls, and the farewell
+// leaves auto-wrap on again.
+TEST_P(WrappingTerminals, ShowTheModelCellForCell) {
+  MainScreen main;
+  platform::Console& console = main.console;
+  TerminalRenderer renderer(GlyphEncoding::kUtf8);
+  test_support::TerminalModel terminal(GetParam());
+  terminal.Feed(renderer.Frame(console.Screen()));
+  EXPECT_EQ(Differences(terminal, console.Screen()), "") << "the main screen";
+
+  main.MoveDown();
+  terminal.Feed(renderer.Frame(console.Screen()));
+  EXPECT_EQ(Differences(terminal, console.Screen()), "") << "after Down";
+
+  renderer.Invalidate();
+  terminal.Feed(renderer.Frame(console.Screen()));
+  EXPECT_EQ(Differences(terminal, console.Screen()), "") << "repainted";
+
+  console.Locate(25, 80);
+  console.Write("\xdb");
+  console.Locate(24, 80);
+  console.Write("\xb1");
+  terminal.Feed(renderer.Frame(console.Screen()));
+  EXPECT_EQ(Differences(terminal, console.Screen()), "") << "the last cells of rows 24 and 25";
+  EXPECT_EQ(terminal.Scrolled(), 0);
+
+  terminal.Feed(renderer.Farewell(console.Screen(), platform::kScreenRows));
+  EXPECT_TRUE(terminal.Autowrap()) << "handed back as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WrappingTerminals,
+                         ::testing::Values(test_support::TerminalModel::Wrap::kAtOnce,
+                                           test_support::TerminalModel::Wrap::kPending),
+                         [](const ::testing::TestParamInfo<test_support::TerminalModel::Wrap>& kind) {
+                           return std::string(kind.param == test_support::TerminalModel::Wrap::kAtOnce ? "AtOnce"
+                                                                                                       : "DecStyle");
+                         });
 
 }  // namespace
