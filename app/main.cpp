@@ -34,6 +34,12 @@ namespace {
 using app::cli::Command;
 using app::cli::CommandLine;
 
+// A message that may hold a name the sysop typed or the system gave: through
+// the standard stream's own output, which a console shows in every code page.
+void WriteMessage(const std::string& text) {
+  platform::StandardStreamOutput(platform::StandardStream::kError)->Write(text);
+}
+
 int Run(std::string_view tail, platform::Console& console, platform::FileServices& files) {
   try {
     return app::RunConfigTool(tail, console, files);
@@ -95,7 +101,7 @@ int main(int argc, char** argv) {
       std::printf("configtool %s\n", CONFIGTOOL_VERSION);
       return app::cli::kExitSuccess;
     case Command::kUsageError:
-      std::fputs(line.text.c_str(), stderr);
+      WriteMessage(line.text);
       return app::cli::kExitUsage;
     default:
       break;
@@ -113,7 +119,7 @@ int main(int argc, char** argv) {
         files->List(".");
       } catch (const platform::FatalError& error) {
         const app::cli::CommandFailure failure(game, error.Message(), app::cli::kExitFailure);
-        std::fprintf(stderr, "configtool: %s\n", failure.Text().c_str());
+        WriteMessage("configtool: " + failure.Text() + "\n");
         return app::cli::kExitFailure;
       }
     }
@@ -121,7 +127,7 @@ int main(int argc, char** argv) {
     return RunCommand(line, *files, start_directory);
   } catch (const std::exception& error) {
     // The device is gone by now, so the terminal is sane for this line.
-    std::fprintf(stderr, "configtool: %s\n", app::cli::ShownFileName(error.what()).c_str());
+    WriteMessage("configtool: " + app::cli::ShownFileName(error.what()) + "\n");
     return 1;
   }
 }

@@ -67,7 +67,10 @@ bool StandardOutputIsTerminal();
 // it).
 bool InForegroundOfStandardOutput();
 
-// The encoding of the user's locale (LC_CTYPE as the environment sets it).
+// The encoding the program's words come in and its reports and messages
+// are written in: the user's locale's (LC_CTYPE as the environment sets it)
+// on POSIX; UTF-8 on Windows, whose words come from the wide command line
+// and whose console is written in UTF-16 (standard_streams.h).
 GlyphEncoding LocaleGlyphEncoding();
 
 // The date and time now in local time, and today's date.
