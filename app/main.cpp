@@ -68,8 +68,11 @@ int RunConsole(const CommandLine& line, platform::FileServices& files) {
   }
   // Nobody answers an unattended run: on a terminal too small for the
   // screen its texts are shown as lines rather than hidden by the notice.
+  // It reads keys only where a person can press one (a console that Task
+  // Scheduler made has nobody at it, and a failure's report would wait).
+  const bool keyboard = unattended ? platform::KeyCanBePressedAtStandardInput() : input_terminal;
   const std::unique_ptr<platform::ConsoleDevice> device =
-      platform::OpenScreenDevice({.keyboard = input_terminal, .lines_while_too_small = unattended});
+      platform::OpenScreenDevice({.keyboard = keyboard, .lines_while_too_small = unattended});
   platform::Console console(*device);
   return Run(line.tail, console, files);
 }

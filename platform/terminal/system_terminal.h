@@ -61,6 +61,11 @@ std::unique_ptr<SystemTerminal> OpenSystemTerminal(bool keyboard);
 // Whether standard input, standard output is a terminal.
 bool StandardInputIsTerminal();
 bool StandardOutputIsTerminal();
+// Whether a person can press a key at the terminal on standard input, so
+// that a run may wait for one: POSIX, where it is a terminal; Windows, where
+// it is a console whose window is visible on the interactive desktop (a task
+// that Task Scheduler starts has a console that nobody sees).
+bool KeyCanBePressedAtStandardInput();
 // Whether the process is in the foreground of the terminal on standard
 // output: a job in the background may write there but must leave the
 // terminal's modes and screen to the foreground (taking the modes would stop
