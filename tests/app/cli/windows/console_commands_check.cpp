@@ -19,6 +19,7 @@
 #include "tests/support/temporary_directory.h"
 #include "tests/support/windows/command_line.h"
 #include "tests/support/windows/mismatches.h"
+#include "tests/support/windows/own_console.h"
 
 namespace {
 
@@ -197,9 +198,8 @@ void CheckHeldFileUnattended(const std::string& game) {
 }  // namespace
 
 int main() {
-  DWORD mode = 0;
-  if (!GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) || !GetConsoleMode(Output(), &mode)) {
-    std::fprintf(stderr, "not a console: run this in a console window\n");
+  if (!test_support::TakeAConsole()) {
+    std::fprintf(stderr, "no console to be had\n");
     return 2;
   }
   const UINT code_page = GetConsoleOutputCP();

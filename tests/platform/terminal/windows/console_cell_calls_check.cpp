@@ -17,6 +17,7 @@
 #include "platform/terminal/console_cells.h"
 #include "platform/terminal/screen_device.h"
 #include "tests/support/windows/mismatches.h"
+#include "tests/support/windows/own_console.h"
 
 namespace {
 
@@ -116,6 +117,10 @@ DWORD RunChildEndedByCtrlC() {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "ctrl-c") return HoldAndBreak();
+  if (!test_support::TakeAConsole()) {
+    std::fprintf(stderr, "no console to be had\n");
+    return 2;
+  }
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD input_mode = 0;
