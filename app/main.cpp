@@ -33,6 +33,12 @@ namespace {
 using app::cli::CommandLine;
 using app::cli::Invocation;
 
+// A message that may hold a name the sysop typed or the system gave: through
+// the standard stream's own output, which a console shows in every code page.
+void WriteMessage(const std::string& text) {
+  platform::StandardStreamOutput(platform::StandardStream::kError)->Write(text);
+}
+
 int Run(std::string_view tail, platform::Console& console, platform::FileServices& files) {
   try {
     return app::RunConfigTool(tail, console, files);
@@ -61,8 +67,11 @@ int RunConsole(const CommandLine& line, platform::FileServices& files) {
   }
   // Nobody answers an unattended run: on a terminal too small for the
   // screen its texts are shown as lines rather than hidden by the notice.
+  // It reads keys only where a person can press one (a console that Task
+  // Scheduler made has nobody at it, and a failure's report would wait).
+  const bool keyboard = unattended ? platform::KeyCanBePressedAtStandardInput() : input_terminal;
   const std::unique_ptr<platform::ConsoleDevice> device =
-      platform::OpenScreenDevice({.keyboard = input_terminal, .lines_while_too_small = unattended});
+      platform::OpenScreenDevice({.keyboard = keyboard, .lines_while_too_small = unattended});
   platform::Console console(*device);
   return Run(line.tail, console, files);
 }
@@ -92,7 +101,7 @@ int main(int argc, char** argv) {
       std::printf("configtool %s\n", CONFIGTOOL_VERSION);
       return app::game::kExitSuccess;
     case Invocation::kUsageError:
-      std::fputs(line.text.c_str(), stderr);
+      WriteMessage(line.text);
       return app::game::kExitUsage;
     default:
       break;
@@ -110,7 +119,7 @@ int main(int argc, char** argv) {
         files.List(".");
       } catch (const platform::FatalError& error) {
         const app::cli::CommandFailure failure(game, error.Message(), app::game::kExitFailure);
-        std::fprintf(stderr, "configtool: %s\n", failure.Text().c_str());
+        WriteMessage("configtool: " + failure.Text() + "\n");
         return app::game::kExitFailure;
       }
     }
@@ -118,7 +127,7 @@ int main(int argc, char** argv) {
     return RunCommand(line, files, start_directory);
   } catch (const std::exception& error) {
     // The device is gone by now, so the terminal is sane for this line.
-    std::fprintf(stderr, "configtool: %s\n", app::cli::ShownFileName(error.what()).c_str());
+    WriteMessage("configtool: " + app::cli::ShownFileName(error.what()) + "\n");
     return 1;
   }
 }

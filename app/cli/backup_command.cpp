@@ -8,11 +8,12 @@
 #include "app/cli/host_path.h"
 #include "app/cli/shown_text.h"
 #include "app/game/exit_status.h"
+#include "platform/host/path_syntax.h"
 
 namespace app::cli {
 
 void ReportBackup(const BackupResult& backup, CommandContext& context) {
-  std::string text = "Backup of " + std::to_string(backup.files) + " files in " + ShownFileName(backup.folder) + "\n";
+  std::string text = "Backup of " + std::to_string(backup.files) + " files in " + ShownFileName(platform::host::ShownHostPath(backup.folder)) + "\n";
   for (const std::string& name : backup.passed_over) text += "Passed over (no ordinary file): " + ShownFileName(name) + "\n";
   context.out.Write(text);
 }

@@ -17,6 +17,7 @@
 #include "app/game/player_record.h"
 #include "platform/files/dos_errors.h"
 #include "platform/files/dos_names.h"
+#include "platform/host/path_syntax.h"
 #include "platform/core/number_text.h"
 
 namespace app::cli {
@@ -307,12 +308,12 @@ int Check::Run(CommandContext& context) {
   if (json_) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const Finding& f : findings) list.push_back({{"kind", f.kind}, {"file", f.file}, {"text", f.text}, {"fixed", f.fixed}});
-    context.out.Write(JsonText({{"game_directory", context.files.CurrentDirectory()},
+    context.out.Write(JsonText({{"game_directory", platform::host::ShownHostPath(context.files.CurrentDirectory())},
                                 {"findings", list},
                                 {"remaining", remaining}}) +
                       "\n");
   } else {
-    std::string text = "Game directory " + ShownFileName(context.files.CurrentDirectory()) + "\n";
+    std::string text = "Game directory " + ShownFileName(platform::host::ShownHostPath(context.files.CurrentDirectory())) + "\n";
     for (const Finding& f : findings) text += ShownFileName(f.file) + ": " + ShownFileName(f.text) + "\n";
     if (findings.empty()) text += "No findings.\n";
     else text += std::to_string(remaining) + (remaining == 1 ? " finding" : " findings") + " left.\n";

@@ -2,6 +2,7 @@
 
 #include "app/game/exit_status.h"
 #include "app/cli/shown_text.h"
+#include "platform/host/path_syntax.h"
 
 namespace app::cli {
 
@@ -9,7 +10,7 @@ std::string CommandFailure::Text() const {
   const std::string message = what();
   // The refusals of the file services name their file after a colon.
   if (file_.empty() || message.find(": ") != std::string::npos) return ShownFileName(message);
-  return ShownFileName(file_) + ": " + message;
+  return ShownFileName(platform::host::ShownHostPath(file_)) + ": " + message;
 }
 
 CommandFailure FailureConcerning(std::string_view file, const platform::FatalError& error) {

@@ -8,16 +8,10 @@
 namespace app::cli {
 
 std::string HostPathFrom(const std::string& start_directory, std::string_view path) {
-  const std::size_t root = platform::host::PathRootLength(path);
-  std::string host = start_directory;
-  if (root > 0) {
-    // The root in the file services' spelling: names joined by '/'.
-    host = path.substr(0, root);
-    for (char& c : host) {
-      if (platform::host::IsPathSeparator(c)) c = '/';
-    }
-    path.remove_prefix(root);
-  }
+  // The root, or the directory the path starts from, as the system takes it.
+  const platform::host::TypedPathStart start = platform::host::StartOfTypedPath(path, start_directory);
+  std::string host = start.directory;
+  path.remove_prefix(start.length);
   while (!path.empty()) {
     std::size_t separator = 0;
     while (separator < path.size() && !platform::host::IsPathSeparator(path[separator])) ++separator;

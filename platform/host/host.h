@@ -92,7 +92,12 @@ class Host {
   virtual Outcome ListNames(Handle directory, std::vector<std::string>& names) = 0;
   // The same names, each with its entry's own status.
   virtual Outcome ListEntries(Handle directory, std::vector<ListedEntry>& entries) = 0;
-  // A new directory with the permissions (less the umask where the system has one); kExists where the name is taken.
+  // A new directory with the permissions (less the umask where the system
+  // has one); kExists where the name is taken. A system without permission
+  // bits keeps the one thing they can say: none for group and others makes
+  // a folder its owner's alone (on Windows a protected access list for the
+  // user, LocalSystem and the Administrators), any other takes what its
+  // parent hands down.
   virtual Outcome MakeDirectory(Handle directory, const std::string& name, unsigned permissions) = 0;
   // The directory's entries flushed to disk, so that the renames and deletes in it last.
   virtual Outcome FlushDirectory(Handle directory) = 0;

@@ -45,17 +45,28 @@ CellConsoleDevice::~CellConsoleDevice() { Close(); }
 void CellConsoleDevice::Close() {
   if (closed_) return;
   closed_ = true;
-  if (notice_shown_ && !ShowsLines()) {
-    console_->SetFarewell(ConsoleFarewell{2, false});  // below the notice
-  } else if (!ShowsLines() && screen_drawn_) {
+  KeepFarewellReady();
+  console_->Leave();
+}
+
+ConsoleFarewell CellConsoleDevice::Farewell() const {
+  if (notice_shown_ && !ShowsLines()) return ConsoleFarewell{2, false};  // below the notice
+  if (!ShowsLines() && screen_drawn_) {
     // Column 1 of the line after the program's output: the cursor's row, or
     // the next where the cursor stands inside a row.
     const int row = shown_.Column() == 1 ? shown_.Row() : shown_.Row() + 1;
-    console_->SetFarewell(row > rows_ ? ConsoleFarewell{rows_, true} : ConsoleFarewell{row, false});
-  } else {
-    console_->SetFarewell(ConsoleFarewell{0, line_open_});
+    return row > rows_ ? ConsoleFarewell{rows_, true} : ConsoleFarewell{row, false};
   }
-  console_->Leave();
+  return ConsoleFarewell{0, line_open_};
+}
+
+void CellConsoleDevice::KeepFarewellReady() {
+  // Ctrl-C may end the run at any moment: the console hands itself back
+  // with the farewell it was last given.
+  const ConsoleFarewell farewell = Farewell();
+  if (farewell_ == farewell) return;
+  console_->SetFarewell(farewell);
+  farewell_ = farewell;
 }
 
 void CellConsoleDevice::Measure() {
@@ -99,6 +110,8 @@ void CellConsoleDevice::ShowNotice() {
   if (!gone_) Check(console_->WriteCells(1, 1, notice));
   if (!gone_) Check(console_->SetCursor(true, 1, static_cast<int>(notice.size()) + 1));
   screen_drawn_ = false;
+  notice_shown_ = true;
+  KeepFarewellReady();
 }
 
 void CellConsoleDevice::Present(const ScreenModel& screen) {
@@ -107,7 +120,6 @@ void CellConsoleDevice::Present(const ScreenModel& screen) {
   if (gone_ || closed_ || ShowsLines()) return;  // the lines are what the user sees meanwhile
   if (TooSmall()) {
     if (!notice_shown_) ShowNotice();
-    notice_shown_ = true;
     return;
   }
   notice_shown_ = false;
@@ -125,6 +137,7 @@ void CellConsoleDevice::Present(const ScreenModel& screen) {
     cursor_ = cursor;
   }
   screen_drawn_ = true;
+  KeepFarewellReady();
 }
 
 void CellConsoleDevice::Echo(std::string_view text, bool line_end) {
@@ -140,6 +153,7 @@ void CellConsoleDevice::Echo(std::string_view text, bool line_end) {
   if (lines.empty()) return;
   line_open_ = lines.back() != '\n';
   if (!gone_) Check(console_->WriteText(Utf16Of(lines)));
+  KeepFarewellReady();
 }
 
 void CellConsoleDevice::Redraw() {

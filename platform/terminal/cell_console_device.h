@@ -47,6 +47,9 @@ class CellConsoleDevice : public ConsoleDevice {
   void BlankBeyondScreen();
   void ShowNotice();
   void Redraw();
+  // Where the cursor goes when the console is handed back, as things stand.
+  ConsoleFarewell Farewell() const;
+  void KeepFarewellReady();
 
   std::unique_ptr<SystemConsole> console_;
   ScreenOptions options_;
@@ -66,6 +69,7 @@ class CellConsoleDevice : public ConsoleDevice {
   bool line_open_ = false;
   bool gone_ = false;
   bool closed_ = false;
+  ConsoleFarewell farewell_;  // as the console was last given it
   int rows_ = kScreenRows;
   int columns_ = kScreenColumns;
 };

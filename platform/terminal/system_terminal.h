@@ -61,13 +61,21 @@ std::unique_ptr<SystemTerminal> OpenSystemTerminal(bool keyboard);
 // Whether standard input, standard output is a terminal.
 bool StandardInputIsTerminal();
 bool StandardOutputIsTerminal();
+// Whether a person can press a key at the terminal on standard input, so
+// that a run may wait for one: POSIX, where it is a terminal; Windows, where
+// it is a console whose window is visible on the interactive desktop (a task
+// that Task Scheduler starts has a console that nobody sees).
+bool KeyCanBePressedAtStandardInput();
 // Whether the process is in the foreground of the terminal on standard
 // output: a job in the background may write there but must leave the
 // terminal's modes and screen to the foreground (taking the modes would stop
 // it).
 bool InForegroundOfStandardOutput();
 
-// The encoding of the user's locale (LC_CTYPE as the environment sets it).
+// The encoding the program's words come in and its reports and messages
+// are written in: the user's locale's (LC_CTYPE as the environment sets it)
+// on POSIX; UTF-8 on Windows, whose words come from the wide command line
+// and whose console is written in UTF-16 (standard_streams.h).
 GlyphEncoding LocaleGlyphEncoding();
 // The encoding of the terminal: the one CONFIGTOOL_CHARSET names (for a
 // terminal in code page 437 on a host with no such locale), else the

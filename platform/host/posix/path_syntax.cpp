@@ -3,8 +3,13 @@
 
 namespace platform::host {
 
-std::size_t PathRootLength(std::string_view path) { return !path.empty() && path.front() == '/' ? 1 : 0; }
+TypedPathStart StartOfTypedPath(std::string_view path, const std::string& current_directory) {
+  if (!path.empty() && path.front() == '/') return {"/", 1};
+  return {current_directory, 0};
+}
 
 bool IsPathSeparator(char c) { return c == '/'; }
+
+std::string ShownHostPath(const std::string& host_path) { return host_path; }
 
 }  // namespace platform::host

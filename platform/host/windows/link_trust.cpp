@@ -4,21 +4,14 @@
 
 #include <vector>
 
+#include "platform/host/windows/private_access.h"
+
 namespace platform::windows {
 namespace {
 
 bool IsThisUser(PSID owner) {
-  HANDLE token = nullptr;
-  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
-  DWORD length = 0;
-  ::GetTokenInformation(token, TokenUser, nullptr, 0, &length);
-  std::vector<unsigned char> buffer(length);
-  bool same = false;
-  if (length != 0 && ::GetTokenInformation(token, TokenUser, buffer.data(), length, &length)) {
-    same = ::EqualSid(owner, reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid) != FALSE;
-  }
-  ::CloseHandle(token);
-  return same;
+  std::vector<unsigned char> user = ThisUserSid();
+  return !user.empty() && ::EqualSid(owner, user.data()) != FALSE;
 }
 
 }  // namespace

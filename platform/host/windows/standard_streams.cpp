@@ -1,8 +1,9 @@
 // The standard streams on Windows: handles, written with WriteFile (bytes as
-// they are, also to a console, which shows them in its output code page); the
-// C runtime's streams on the same handles in binary mode, bytes as they are too.
-// The Windows C runtime's own headers: _setmode is in <io.h>, and its mode
-// _O_BINARY in <fcntl.h> alone.
+// they are) where they are a file or a pipe, and with WriteConsoleW where
+// they are a console, which then shows every letter whatever its code page;
+// the C runtime's streams on the same handles in binary mode, bytes as they
+// are too. The Windows C runtime's own headers: _setmode is in <io.h>, and
+// its mode _O_BINARY in <fcntl.h> alone.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -13,14 +14,28 @@
 
 #include "platform/core/gathered_output.h"
 #include "platform/host/standard_streams.h"
+#include "platform/host/windows/console_text.h"
 
 namespace platform {
 namespace {
 
+[[noreturn]] void FailWrite() {
+  throw OutputFailure("write failed (Windows error " + std::to_string(GetLastError()) + ")");
+}
+
 class HandleOutput : public GatheredOutput {
  public:
   explicit HandleOutput(DWORD stream) : stream_(stream) {}
-  ~HandleOutput() override { FlushAtEnd(); }
+  ~HandleOutput() override {
+    FlushAtEnd();
+    // A sequence cut short at the very end still shows, as what it is not.
+    if (!console_.Pending().empty()) {
+      try {
+        WriteToConsole(GetStdHandle(stream_), console_.Finish());
+      } catch (...) {
+      }
+    }
+  }
   HandleOutput(const HandleOutput&) = delete;
   HandleOutput& operator=(const HandleOutput&) = delete;
 
@@ -30,17 +45,30 @@ class HandleOutput : public GatheredOutput {
     const HANDLE handle = GetStdHandle(stream_);
     // A stream the caller left closed takes the text as the null device would.
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
+    DWORD mode = 0;
+    if (GetConsoleMode(handle, &mode)) {
+      WriteToConsole(handle, console_.Take(text));
+      return;
+    }
     while (!text.empty()) {
       const DWORD piece = text.size() > kGathered ? static_cast<DWORD>(kGathered) : static_cast<DWORD>(text.size());
       DWORD wrote = 0;
-      if (!WriteFile(handle, text.data(), piece, &wrote, nullptr)) {
-        throw OutputFailure("write failed (Windows error " + std::to_string(GetLastError()) + ")");
-      }
+      if (!WriteFile(handle, text.data(), piece, &wrote, nullptr)) FailWrite();
+      text.remove_prefix(wrote);
+    }
+  }
+
+  static void WriteToConsole(HANDLE handle, std::wstring_view text) {
+    while (!text.empty()) {
+      const std::size_t piece = windows::ConsolePieceLength(text);
+      DWORD wrote = 0;
+      if (!WriteConsoleW(handle, text.data(), static_cast<DWORD>(piece), &wrote, nullptr) || wrote == 0) FailWrite();
       text.remove_prefix(wrote);
     }
   }
 
   DWORD stream_;
+  windows::ConsoleText console_;
 };
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include "platform/host/windows/windows_host.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/host/windows/directory_listing.h"
 #include "platform/host/windows/directory_walk.h"
 #include "platform/host/windows/error_map.h"
 #include "platform/host/windows/host_path.h"
 #include "platform/host/windows/name_status.h"
+#include "platform/host/windows/private_access.h"
 
 namespace platform::windows {
 namespace {
@@ -103,12 +105,19 @@ host::Outcome WindowsHost::ListEntries(host::Handle directory, std::vector<host:
   return ListDirectory(opened->path, entries);
 }
 
-host::Outcome WindowsHost::MakeDirectory(host::Handle directory, const std::string& name, unsigned /*permissions*/) {
-  // The new directory takes the permissions its parent hands down.
+host::Outcome WindowsHost::MakeDirectory(host::Handle directory, const std::string& name, unsigned permissions) {
   std::wstring path;
   const host::Outcome named = PathIn(directory, name, path);
   if (named.Failed()) return named;
-  if (!::CreateDirectoryW(path.c_str(), nullptr)) return LastErrorOutcome();
+  // A folder for its owner alone (no permission for group or others) gets
+  // a protected access list of its own; any other takes what its parent
+  // hands down.
+  std::optional<PrivateAccess> access;
+  if ((permissions & 077) == 0) {
+    access.emplace();
+    if (access->Attributes() == nullptr) return host::FailedWith(host::Fault::kNoAccess, ERROR_INVALID_SID);
+  }
+  if (!::CreateDirectoryW(path.c_str(), access ? access->Attributes() : nullptr)) return LastErrorOutcome();
   return host::Succeeded();
 }
 

@@ -83,6 +83,7 @@ class PosixTerminal : public SystemTerminal {
 std::unique_ptr<SystemTerminal> OpenSystemTerminal(bool keyboard) { return std::make_unique<PosixTerminal>(keyboard); }
 
 bool StandardInputIsTerminal() { return isatty(kInput) != 0; }
+bool KeyCanBePressedAtStandardInput() { return StandardInputIsTerminal(); }
 bool StandardOutputIsTerminal() { return isatty(kOutput) != 0; }
 bool InForegroundOfStandardOutput() { return tcgetpgrp(kOutput) == getpgrp(); }
 

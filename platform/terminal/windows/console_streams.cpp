@@ -13,10 +13,31 @@ bool IsConsole(DWORD stream) {
   return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode) != 0;
 }
 
+// The process's window station is the one that shows on a screen and takes
+// the keyboard: not the hidden one of a service, or of a task that runs
+// whether its user is logged on or not.
+bool OnTheInteractiveStation() {
+  const HWINSTA station = GetProcessWindowStation();
+  USEROBJECTFLAGS flags{};
+  DWORD needed = 0;
+  return station != nullptr && GetUserObjectInformationW(station, UOI_FLAGS, &flags, sizeof flags, &needed) &&
+         (flags.dwFlags & WSF_VISIBLE) != 0;
+}
+
 }  // namespace
 
 bool StandardInputIsTerminal() { return IsConsole(STD_INPUT_HANDLE); }
 bool StandardOutputIsTerminal() { return IsConsole(STD_OUTPUT_HANDLE); }
+
+// The console's window (in a terminal program, the stand-in window that
+// follows the terminal's) shown on the interactive station. A hidden
+// console has no one at its keyboard: a wait there would never end.
+bool KeyCanBePressedAtStandardInput() {
+  if (!StandardInputIsTerminal() || !OnTheInteractiveStation()) return false;
+  const HWND window = GetConsoleWindow();
+  return window != nullptr && IsWindowVisible(window);
+}
+
 // A console has no background jobs: whoever runs in it may take it.
 bool InForegroundOfStandardOutput() { return true; }
 

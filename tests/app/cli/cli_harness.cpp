@@ -67,6 +67,15 @@ std::string RecordWithNames(const game_test::Player& player, const std::string& 
   return std::string(bytes.begin(), bytes.end());
 }
 
+std::string AsShown(std::string path) {
+  if (fs::path::preferred_separator == '\\') {
+    for (char& c : path) {
+      if (c == '/') c = '\\';
+    }
+  }
+  return path;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);

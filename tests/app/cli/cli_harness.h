@@ -65,6 +65,10 @@ class Game {
 // A player.dat record's bytes with the names given (space-padded).
 std::string RecordWithNames(const game_test::Player& player, const std::string& name_a, const std::string& name_b);
 
+// A path of the test's own (its names as on disk) as configtool shows it:
+// on Windows with its own separator, '\'.
+std::string AsShown(std::string path);
+
 // The text's lines.
 std::vector<std::string> Lines(const std::string& text);
 

@@ -191,11 +191,15 @@ TEST_F(Commands, BackupCopiesTheGameIntoANewFolderItNames) {
   const Tree game_before = game.Picture();
   const Result run = game.Configtool({"backup", backups.Path()});
   ASSERT_EQ(run.status, 0) << run.err;
+  // The folder as the system shows it: under the folder named, with its separator.
+  const std::string under = "in " + AsShown(backups.Path() + "/");
+  const std::size_t shown = run.out.find(under);
+  ASSERT_NE(shown, std::string::npos) << run.out;
   std::smatch folder;
-  ASSERT_TRUE(std::regex_search(run.out, folder, std::regex("in (" + backups.Path() + R"(/brimox-\d{4}-\d\d-\d\d-\d{6})\n)")))
-      << run.out;
+  const std::string rest = run.out.substr(shown + under.size());
+  ASSERT_TRUE(std::regex_search(rest, folder, std::regex(R"(^(brimox-\d{4}-\d\d-\d\d-\d{6})\n)"))) << run.out;
   EXPECT_NE(run.out.find("Passed over (no ordinary file): MAIL/old"), std::string::npos) << run.out;
-  Tree copied = Picture(folder[1]);
+  Tree copied = Picture(backups.Path() + "/" + folder[1].str());
   Tree expected = game_before;
   expected.erase("MAIL/old");
   // The folders are the owner's alone (where files have permission bits); the files keep their bytes.
@@ -211,7 +215,7 @@ TEST_F(Commands, ResetWithABackupResetsOnlyOnceTheBackupIsComplete) {
   const std::string player_file = game.Read("player.dat");
   const Result refused = game.Configtool({"reset", "--yes", "--backup", "/nonexistent/backups"});
   EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.err.find("/nonexistent"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find(AsShown("/nonexistent/backups")), std::string::npos) << refused.err;
   EXPECT_EQ(game.Read("player.dat"), player_file);
 
   Folder backups;

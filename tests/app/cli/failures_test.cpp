@@ -45,7 +45,7 @@ TEST_P(EveryCommand, FailsOnAMissingGameDirectoryNamingIt) {
   arguments.insert(arguments.end(), GetParam().begin(), GetParam().end());
   const Result run = Configtool(arguments);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "configtool: " + missing + ": Path not found\n");
+  EXPECT_EQ(run.err, "configtool: " + AsShown(missing) + ": Path not found\n");
   EXPECT_TRUE(Picture(parent.Path()).empty());
 }
 
@@ -55,7 +55,7 @@ TEST_P(EveryCommand, RefusesAFolderThatIsNoGameDirectory) {
   arguments.insert(arguments.end(), GetParam().begin(), GetParam().end());
   const Result run = Configtool(arguments);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "configtool: " + empty.Path() + ": Not a game directory\n");
+  EXPECT_EQ(run.err, "configtool: " + AsShown(empty.Path()) + ": Not a game directory\n");
   EXPECT_TRUE(Picture(empty.Path()).empty());
 }
 

@@ -84,11 +84,33 @@ TEST(HostPaths, AreTakenFromTheStartDirectoryLexically) {
   EXPECT_EQ(HostPathFrom("/home/sysop", "."), "/home/sysop");
   EXPECT_EQ(HostPathFrom("/", "../.."), "/");
   if (platform::host::IsPathSeparator('\\')) {
-    // Windows: a drive's root or a share starts afresh; either separator parts the names.
-    EXPECT_EQ(HostPathFrom("C:/Users/sysop", "D:\\bbs\\.\\brimox\\"), "D:/bbs/brimox");
-    EXPECT_EQ(HostPathFrom("C:/Users/sysop", "d:/bbs//brimox"), "d:/bbs/brimox");
-    EXPECT_EQ(HostPathFrom("C:/Users/sysop", "\\\\server\\share\\brimox"), "//server/share/brimox");
-    EXPECT_EQ(HostPathFrom("C:/Users/sysop", "games\\brimox"), "C:/Users/sysop/games/brimox");
+    // Windows' own forms, as Windows takes them; either separator parts the names.
+    struct Case {
+      const char* start;
+      const char* typed;
+      const char* host;
+    };
+    for (const Case& c : {
+             Case{"C:/Users/sysop", "D:\\bbs\\.\\brimox\\", "D:/bbs/brimox"},
+             Case{"C:/Users/sysop", "d:/bbs//brimox", "D:/bbs/brimox"},
+             Case{"C:/Users/sysop", "\\\\server\\share\\brimox", "//server/share/brimox"},
+             Case{"C:/Users/sysop", "games\\brimox", "C:/Users/sysop/games/brimox"},
+             // The root of the current directory's drive, or share.
+             Case{"C:/Users/sysop", "\\BBS\\BRIMOX", "C:/BBS/BRIMOX"},
+             Case{"C:/Users/sysop", "/BBS/../GAMES", "C:/GAMES"},
+             Case{"//server/share/home", "\\BBS", "//server/share/BBS"},
+             // The current directory of drive C, which is the current drive here.
+             Case{"C:/Users/sysop", "C:BBS\\BRIMOX", "C:/Users/sysop/BBS/BRIMOX"},
+             Case{"C:/Users/sysop", "c:..\\bbs", "C:/Users/bbs"},
+             Case{"C:/Users/sysop", "C:", "C:/Users/sysop"},
+             // The verbatim forms, and the device form beside them.
+             Case{"C:/Users/sysop", "\\\\?\\C:\\BBS\\BRIMOX", "C:/BBS/BRIMOX"},
+             Case{"C:/Users/sysop", "\\\\?\\d:", "D:/"},
+             Case{"C:/Users/sysop", "\\\\?\\UNC\\server\\share\\BBS", "//server/share/BBS"},
+             Case{"C:/Users/sysop", "\\\\.\\C:\\BBS", "C:/BBS"},
+         }) {
+      EXPECT_EQ(HostPathFrom(c.start, c.typed), c.host) << c.typed << " from " << c.start;
+    }
   } else {
     EXPECT_EQ(HostPathFrom("/home/sysop", "/bbs//brimox"), "/bbs/brimox");
     // A backslash is part of a name.

@@ -235,6 +235,8 @@ TEST_F(CellConsole, AGoneConsoleEndsTheRunAtTheNextWait) {
   }
 }
 
+// The farewell is the console's before the close too: a Ctrl-C hands the
+// console back at any moment, with the farewell it has then.
 TEST_F(CellConsole, TheFarewellPutsTheCursorBelowTheProgramsOutput) {
   struct Case {
     int row;
@@ -248,6 +250,7 @@ TEST_F(CellConsole, TheFarewellPutsTheCursorBelowTheProgramsOutput) {
     console->Locate(c.row, c.column);
     console->Write("");
     console->Flush();
+    EXPECT_EQ(script.farewell, c.farewell) << "before the close: " << c.row << ", " << c.column;
     device->Close();
     device->Close();
     EXPECT_EQ(script.farewell, c.farewell) << c.row << ", " << c.column;
@@ -263,6 +266,7 @@ TEST_F(CellConsole, ClosedWhileTheNoticeShowsTheCursorGoesBelowIt) {
   Open();
   console->Write("menu");
   console->Flush();
+  EXPECT_EQ(script.farewell, (ConsoleFarewell{2, false})) << "before the close";
   device->Close();
   EXPECT_EQ(script.farewell, (ConsoleFarewell{2, false}));
 }
@@ -275,6 +279,7 @@ TEST_F(CellConsole, UnattendedOnATooSmallWindowTheTextsAreLines) {
   console->Flush();
   EXPECT_EQ(script.cells_written, 0);
   EXPECT_EQ(script.text, u"Daily maintenance \u2550 caf\u00E9\ndone");
+  EXPECT_EQ(script.farewell, (ConsoleFarewell{0, true})) << "before the close";
   device->Close();
   EXPECT_EQ(script.farewell, (ConsoleFarewell{0, true}));
 }

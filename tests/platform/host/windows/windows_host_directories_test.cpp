@@ -2,6 +2,7 @@
 // while held, listed with the real attributes; drive roots and the current
 // directory; reparse points as links.
 #include <windows.h>
+#include <aclapi.h>
 #include <winioctl.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tests/support/windows/under_wine.h"
 #include "windows_host_fixture.h"
 
 namespace windows_host_test {
@@ -243,6 +245,48 @@ TEST_F(DirectoriesTest, AJunctionIsALink) {
   host_.Close(held);
   ASSERT_FALSE(host_.Delete(directory_, "MAIL").Failed());
   EXPECT_EQ(Contents("ELSEWHERE\\player.dat"), "there");
+}
+
+// Gives the entry at `path` to `owner`, as the game's account would own a
+// junction it made; false where this process may not (it needs the restore
+// privilege of an administrator).
+bool GiveAway(const std::wstring& path, WELL_KNOWN_SID_TYPE owner) {
+  HANDLE token = nullptr;
+  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return false;
+  TOKEN_PRIVILEGES privileges{};
+  privileges.PrivilegeCount = 1;
+  privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+  const bool enabled = ::LookupPrivilegeValueW(nullptr, L"SeRestorePrivilege", &privileges.Privileges[0].Luid) &&
+                       ::AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr) &&
+                       ::GetLastError() == ERROR_SUCCESS;
+  ::CloseHandle(token);
+  if (!enabled) return false;
+  unsigned char sid[SECURITY_MAX_SID_SIZE];
+  DWORD size = sizeof sid;
+  if (!::CreateWellKnownSid(owner, nullptr, sid, &size)) return false;
+  Win32Handle handle(::CreateFileW(path.c_str(), WRITE_OWNER, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  return handle.Valid() && ::SetSecurityInfo(handle.Get(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, sid, nullptr,
+                                             nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+// A junction that the game's account (here the Users group) owns may lead
+// anywhere: the walk stops there, naming it, and never follows it.
+TEST_F(DirectoriesTest, AJunctionOfAnotherAccountIsRefused) {
+  SKIP_UNDER_WINE("makes no junctions");
+  ASSERT_TRUE(::CreateDirectoryW(PathOf("ELSEWHERE").c_str(), nullptr));
+  MakeFile("ELSEWHERE\\player.dat", "there");
+  if (!MakeJunction(PathOf("MAIL"), PathOf("ELSEWHERE"))) {
+    GTEST_SKIP() << "this file system makes no junctions (error " << ::GetLastError() << ")";
+  }
+  if (!GiveAway(PathOf("MAIL"), WinBuiltinUsersSid)) GTEST_SKIP() << "giving a junction away needs an administrator";
+  Handle held;
+  std::string refused;
+  const platform::host::Outcome outcome = host_.HoldDirectory(host_path_ + "/MAIL", held, refused);
+  EXPECT_EQ(outcome.fault, Fault::kIsLink);
+  EXPECT_EQ(refused, host_path_ + "/MAIL");
+  EXPECT_FALSE(held.Valid());
+  host_.Close(held);
 }
 
 }  // namespace

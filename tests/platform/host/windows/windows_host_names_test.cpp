@@ -6,6 +6,7 @@
 #include <atomic>
 #include <thread>
 
+#include "tests/support/windows/under_wine.h"
 #include "windows_host_fixture.h"
 
 namespace windows_host_test {
@@ -109,6 +110,37 @@ TEST_F(NamesTest, ReplaceOverAFileConfigToolStillHolds) {
   ASSERT_FALSE(host_.WriteAt(later, 3, Bytes("er")).Failed());
   host_.Close(later);
   EXPECT_EQ(Contents("player.dat"), "newer");
+}
+
+// With the rename of POSIX semantics (NTFS on Windows 10), ConfigTool's
+// own open of the file it replaces stays open: it still reads the old file,
+// which no longer has a name, and nothing of it was closed for the rename.
+TEST_F(NamesTest, WithPosixRenamesTheReplacedFileStaysOpenToItsHolder) {
+  SKIP_UNDER_WINE("has no renames of POSIX semantics");
+  MakeFile("player.dat", "old");
+  Handle old_file, file;
+  ASSERT_FALSE(OpenFile("player.dat", Access::kReadWrite, Creation::kExisting, LockKind::kExclusive, old_file).Failed());
+  DWORD flags = 0;
+  {
+    Win32Handle probe(::CreateFileW(path_.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    ::GetVolumeInformationByHandleW(probe.Get(), nullptr, 0, nullptr, nullptr, &flags, nullptr, 0);
+  }
+  constexpr DWORD kSupportsPosixUnlinkRename = 0x00000400;  // FILE_SUPPORTS_POSIX_UNLINK_RENAME, newer than mingw's headers
+  if ((flags & kSupportsPosixUnlinkRename) == 0) {
+    host_.Close(old_file);
+    GTEST_SKIP() << "this volume has no renames of POSIX semantics";
+  }
+  ASSERT_FALSE(OpenFile("maint.tmp", Access::kReadWrite, Creation::kNew, LockKind::kExclusive, file).Failed());
+  ASSERT_FALSE(host_.WriteAt(file, 0, Bytes("new")).Failed());
+  ASSERT_FALSE(host_.Replace(file, directory_, "maint.tmp", directory_, "player.dat").Failed());
+  std::vector<std::uint8_t> read(3);
+  std::size_t got = 0;
+  ASSERT_FALSE(host_.ReadAt(old_file, 0, read, got).Failed());
+  EXPECT_EQ(std::string(read.begin(), read.begin() + static_cast<std::ptrdiff_t>(got)), "old");
+  host_.Close(old_file);
+  host_.Close(file);
+  EXPECT_EQ(Contents("player.dat"), "new");
 }
 
 TEST_F(NamesTest, ReplaceRefusedWhileANodeHoldsTheName) {

@@ -16,17 +16,12 @@
 #include "platform/console/keys.h"
 #include "platform/terminal/console_cells.h"
 #include "platform/terminal/screen_device.h"
+#include "tests/support/windows/mismatches.h"
+#include "tests/support/windows/own_console.h"
 
 namespace {
 
-int g_failures = 0;
-
-void Expect(bool good, const std::string& what) {
-  if (!good) {
-    ++g_failures;
-    std::fprintf(stderr, "MISMATCH: %s\n", what.c_str());
-  }
-}
+using test_support::Expect;
 
 INPUT_RECORD KeyRecord(WORD virtual_key, WORD scan_code, WCHAR character, DWORD control_keys) {
   INPUT_RECORD record{};
@@ -122,6 +117,10 @@ DWORD RunChildEndedByCtrlC() {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "ctrl-c") return HoldAndBreak();
+  if (!test_support::TakeAConsole()) {
+    std::fprintf(stderr, "no console to be had\n");
+    return 2;
+  }
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD input_mode = 0;
@@ -185,6 +184,8 @@ int main(int argc, char** argv) {
   Expect(output_after == output_mode, "the output's mode restored");
   Expect(cursor_after.bVisible == cursor.bVisible && cursor_after.dwSize == cursor.dwSize, "the cursor restored");
 
+  CONSOLE_SCREEN_BUFFER_INFO window{};
+  GetConsoleScreenBufferInfo(output, &window);
   const DWORD child = RunChildEndedByCtrlC();
   // Windows ends it with STATUS_CONTROL_C_EXIT, wine with 0; either way not
   // after the child's wait (3), nor unstarted or unfinished (1000, 1001).
@@ -194,9 +195,17 @@ int main(int argc, char** argv) {
   Expect(input_after == input_mode, "the input's mode restored after Ctrl-C");
   Expect(cursor_after.bVisible == cursor.bVisible && cursor_after.dwSize == cursor.dwSize,
          "the cursor restored after Ctrl-C");
+  // The child's "held" left the cursor inside row 1: Ctrl-C hands the
+  // console back with the cursor at column 1 of the row below, as a normal end does.
+  CONSOLE_SCREEN_BUFFER_INFO after{};
+  GetConsoleScreenBufferInfo(output, &after);
+  const bool below = after.dwCursorPosition.X == window.srWindow.Left &&
+                     after.dwCursorPosition.Y == window.srWindow.Top + 1;
+  Expect(below, "the cursor at column 1 of row 2 after Ctrl-C (at " + std::to_string(after.dwCursorPosition.X + 1) +
+                    ", " + std::to_string(after.dwCursorPosition.Y - window.srWindow.Top + 1) + ")");
+  std::fprintf(stderr, "Ctrl-C: cursor %s\n", below ? "below the output" : "NOT below the output");
   std::fprintf(stderr, "Ctrl-C: exit code 0x%lX, input mode %s, cursor %s\n", static_cast<unsigned long>(child),
                input_after == input_mode ? "restored" : "NOT restored",
                cursor_after.bVisible == cursor.bVisible ? "restored" : "NOT restored");
-  std::fprintf(stderr, "%s: %d mismatches\n", g_failures == 0 ? "PASS" : "FAIL", g_failures);
-  return g_failures == 0 ? 0 : 1;
+  return test_support::MismatchesReported();
 }
