@@ -6,6 +6,7 @@
 #include "platform/core/number_text.h"
 #include "platform/files/dos_errors.h"
 #include "platform/files/dos_names.h"
+#include "platform/files/failed_replace.h"
 #include "platform/files/host_faults.h"
 #include "platform/files/record_buffers.h"
 
@@ -73,6 +74,12 @@ void TakeDrives(host::Host& host, DriveTable& drives, const std::string& current
     if (current_directory.starts_with(root.host_directory)) drives.SetCurrentDrive(root.letter);
   }
 }
+
+// The reports of a replace that failed after the system had taken the old
+// file's name away (platform/files/failed_replace.h).
+constexpr const char* kOldRemovedNewTookName =
+    "Replace refused, and the old file removed by the system; the new file took its name";
+constexpr const char* kOldRemovedNewKept = "Replace refused, and the old file removed by the system; the new file is kept as ";
 
 host::LockKind LockFor(bool exclusive) { return exclusive ? host::LockKind::kExclusive : host::LockKind::kShared; }
 
@@ -443,7 +450,21 @@ void FileServices::PutInPlace(OpenFile& file) {
   }
   const host::Outcome replaced =
       host_.Replace(file.handle, file.directory_handle, file.beside_name, file.directory_handle, file.leaf);
-  if (replaced.Failed()) FailWithFault(replaced.fault, Missing::kPath);
+  if (replaced.Failed()) {
+    // Without an old file there was nothing to lose: the new one is discarded as after any failure.
+    if (!file.named_handle.Valid()) FailWithFault(replaced.fault, Missing::kPath);
+    const AfterFailedReplace after = RecoverFailedReplace(host_, file.named_handle, file.directory_handle, file.leaf,
+                                                          file.directory_handle, file.beside_name);
+    if (after == AfterFailedReplace::kOldStands) FailWithFault(replaced.fault, Missing::kPath);
+    const std::string kept = file.beside_name;
+    file.beside_name.clear();  // the only copy now: never discarded
+    if (after == AfterFailedReplace::kNewTookName) {
+      host_.FlushDirectory(file.directory_handle);
+      FailWithMessage(kOldRemovedNewTookName, dos_error::kAccessDenied);
+    }
+    FailWithMessage(std::string(kOldRemovedNewKept) + Shown(JoinHostPath(file.directory, kept)),
+                    dos_error::kAccessDenied);
+  }
   file.beside_name.clear();
   if (const host::Outcome flushed = host_.FlushDirectory(file.directory_handle); flushed.Failed()) {
     FailWithFault(flushed.fault, Missing::kPath);
@@ -590,7 +611,25 @@ void FileServices::ReplaceFile(int source_number, int target_number) {
   }
   const host::Outcome replaced =
       host_.Replace(source.handle, source.directory_handle, source.leaf, target.directory_handle, target.leaf);
-  if (replaced.Failed()) FailWithFault(replaced.fault, Missing::kFile);
+  if (replaced.Failed()) {
+    const AfterFailedReplace after = RecoverFailedReplace(host_, target.handle, target.directory_handle, target.leaf,
+                                                          source.directory_handle, source.leaf);
+    if (after == AfterFailedReplace::kOldStands) FailWithFault(replaced.fault, Missing::kFile);
+    if (after == AfterFailedReplace::kNewKeptAside) {
+      // The source is the only copy now: a Discard after this failure only closes it.
+      source.created = false;
+      Release(target, false);
+      files_[target_number].reset();
+      FailWithMessage(std::string(kOldRemovedNewKept) + Shown(source.path), dos_error::kAccessDenied);
+    }
+    // The new file has the name, as after a replace: both are closed.
+    host_.FlushDirectory(target.directory_handle);
+    Release(source, false);
+    Release(target, false);
+    files_[source_number].reset();
+    files_[target_number].reset();
+    FailWithMessage(kOldRemovedNewTookName, dos_error::kAccessDenied);
+  }
   // From here the new file has the name: both are closed whatever follows.
   const host::Outcome synced = host_.FlushDirectory(target.directory_handle);
   Release(source, false);
@@ -603,12 +642,22 @@ void FileServices::ReplaceFile(int source_number, int target_number) {
 namespace {
 
 // Deletes the name only while it still names the open file: a name that
-// someone else has put in its place meanwhile is not ours to delete.
-void DeleteIfStillOurs(host::Host& host, host::Handle file, host::Handle directory, const std::string& name) {
+// someone else has put in its place meanwhile is not ours to delete. Deleted
+// while still held, so that no node opens it in between; where the name
+// still names it after that (SMB without the unix extensions keeps a file
+// that is open), it is closed first and deleted again. The file is closed
+// either way.
+void DeleteAndClose(host::Host& host, host::Handle& file, host::Handle directory, const std::string& name) {
   host::EntryStatus opened;
   host::EntryStatus named;
-  if (host.FileStatus(file, opened).Failed() || host.StatusAt(directory, name, named).Failed()) return;
-  if (opened.identity == named.identity) host.Delete(directory, name);
+  const bool ours = !host.FileStatus(file, opened).Failed() && !host.StatusAt(directory, name, named).Failed() &&
+                    opened.identity == named.identity;
+  if (ours) host.Delete(directory, name);  // whether it went, the name tells
+  const bool still_named =
+      ours && !host.StatusAt(directory, name, named).Failed() && named.identity == opened.identity;
+  host.Close(file);
+  file = {};
+  if (still_named) host.Delete(directory, name);
 }
 
 }  // namespace
@@ -652,7 +701,7 @@ void FileServices::Discard(int number) noexcept {
   OpenFile& file = *files_[number];
   if (file.records) file.records->Forget();
   // Deleted while still locked, so no node opens it in between.
-  if (file.created && file.handle.Valid()) DeleteIfStillOurs(host_, file.handle, file.directory_handle, file.leaf);
+  if (file.created && file.handle.Valid()) DeleteAndClose(host_, file.handle, file.directory_handle, file.leaf);
   Release(file, true);
   files_[number].reset();
 }

@@ -134,7 +134,10 @@ host::Outcome FaultInjectingHost::DiskRoomOf(host::Handle file, host::DiskRoom& 
 
 host::Outcome FaultInjectingHost::Replace(host::Handle file, host::Handle directory, const std::string& name,
                                           host::Handle new_directory, const std::string& new_name) {
-  if (const host::Fault fault = Fails(HostCall::kRename); fault != host::Fault::kNone) return Injected(fault);
+  if (const host::Fault fault = Fails(HostCall::kRename); fault != host::Fault::kNone) {
+    if (replace_removes_target_) real_.Delete(new_directory, new_name);
+    return Injected(fault);
+  }
   return real_.Replace(file, directory, name, new_directory, new_name);
 }
 

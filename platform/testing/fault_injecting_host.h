@@ -35,6 +35,10 @@ class FaultInjectingHost : public host::Host {
   void FailCall(int k, host::Fault fault, std::optional<HostCall> kind = std::nullopt, int times = 1);
   // Every later call of `kind` fails with `fault`.
   void FailEvery(HostCall kind, host::Fault fault);
+  // A Replace planned to fail first deletes the name it was to replace, as
+  // the Linux SMB client does before it gives up (it unlinks the target and
+  // tries the rename again).
+  void RemoveTargetWhenReplaceFails(bool remove = true) { replace_removes_target_ = remove; }
   // Forget the planned failures.
   void ClearFailures();
   // The disk's room reports this many bytes free for every program
@@ -91,6 +95,7 @@ class FaultInjectingHost : public host::Host {
   int counts_[kHostCallKinds] = {};
   int total_ = 0;
   std::optional<std::uint64_t> free_space_;
+  bool replace_removes_target_ = false;
 };
 
 }  // namespace platform
