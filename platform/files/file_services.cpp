@@ -119,9 +119,15 @@ host::Handle FileServices::CurrentDirectoryHandle() {
   return current_handle_;
 }
 
+void FileServices::DropCurrentDirectoryHandle() {
+  host_.Close(current_handle_);
+  current_handle_ = {};
+}
+
 void FileServices::FailWithDosError(int dos_error) const { FailWithMessage(MessageForDosError(dos_error), dos_error); }
 
 void FileServices::FailWithFault(host::Fault fault, Missing missing) const {
+  last_fault_ = fault;
   FailWithMessage(MessageForFault(fault, missing), DosErrorForFault(fault, missing));
 }
 
@@ -258,16 +264,22 @@ void FileServices::OpenResolved(const ResolvedPath& where, int number, FileMode 
   file->path = where.HostPath();
   file->directory = where.directory;
   file->leaf = where.leaf;
-  try {
-    file->directory_handle = HoldDirectory(where.directory);
-    switch (mode) {
-      case FileMode::kInput: OpenInput(*file, where); break;
-      case FileMode::kOutput: OpenOutput(*file, where); break;
-      case FileMode::kRecord: OpenRecord(*file, where); break;
+  for (bool walked_again = false;; walked_again = true) {
+    last_fault_ = host::Fault::kNone;
+    try {
+      file->directory_handle = HoldDirectory(where.directory);
+      switch (mode) {
+        case FileMode::kInput: OpenInput(*file, where); break;
+        case FileMode::kOutput: OpenOutput(*file, where); break;
+        case FileMode::kRecord: OpenRecord(*file, where); break;
+      }
+      break;
+    } catch (...) {
+      Release(*file, true);
+      // The directory replaced on the file server since it was held: reached again from the root, once.
+      if (last_fault_ != host::Fault::kStale || walked_again) throw;
+      DropCurrentDirectoryHandle();
     }
-  } catch (...) {
-    Release(*file, true);
-    throw;
   }
   files_[number] = std::move(file);
   SetLastDosError(dos_error::kNone);

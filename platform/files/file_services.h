@@ -278,6 +278,8 @@ class FileServices {
   bool TestDeletable(host::Handle directory, const ResolvedPath& where, Spelling spelling);
   // current_handle_, held at the first need.
   host::Handle CurrentDirectoryHandle();
+  // Closed, to be held afresh at the next need (a stale handle).
+  void DropCurrentDirectoryHandle();
 
   host::Host& host_;
   DriveTable drives_;
@@ -290,6 +292,8 @@ class FileServices {
   std::array<std::unique_ptr<OpenFile>, kLastFileNumber + 1> files_;
   // Recorded by the calls that change nothing else too (FreeFile, the refusals).
   mutable int last_dos_error_ = 0;
+  // The fault of the last failure that came from the host.
+  mutable host::Fault last_fault_ = host::Fault::kNone;
 };
 
 }  // namespace platform

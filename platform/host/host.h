@@ -41,6 +41,8 @@ enum class Fault {
   kMediaError,      // a checksum or the file system's own structure failed
   kUnknownMedia,
   kCrossDevice,     // a rename to another disk or file system
+  kNoLocks,         // the file system takes no locks (or has run out of them)
+  kStale,           // the file or directory is gone on the file server (a stale handle)
   kOther,
 };
 

@@ -108,11 +108,13 @@ bool IsLockConflict(int error_number) { return error_number == EAGAIN || error_n
 bool IsHeldByAnotherProgram(SystemCalls& calls, int directory_fd, const std::string& name) {
   int fd = OpenAtRetrying(calls, directory_fd, name, O_RDWR | O_NONBLOCK, 0);
   host::LockKind kind = host::LockKind::kExclusive;
+  // An SMB share refuses the open itself while another machine holds the file.
+  if (fd < 0 && errno == EBUSY) return true;
   if (fd < 0) {
     fd = OpenAtRetrying(calls, directory_fd, name, O_RDONLY | O_NONBLOCK, 0);
     kind = host::LockKind::kShared;
   }
-  if (fd < 0) return false;
+  if (fd < 0) return errno == EBUSY;
   const bool held = LockWholeFile(calls, fd, kind) != 0 && IsLockConflict(errno);
   calls.Close(fd);
   return held;

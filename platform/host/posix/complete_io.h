@@ -42,8 +42,9 @@ bool IsLockConflict(int error_number);
 // Whether an open file of another program (or of this one) holds a lock on
 // `name`: a write lock is tested for where the file opens for writing, else a
 // read lock (a descriptor for reading can test for writers only). Never
-// waits: a FIFO put under the name opens at once. False where the file
-// cannot be opened at all (what cannot be opened cannot be tested).
+// waits: a FIFO put under the name opens at once. True where the open is
+// refused with EBUSY (an SMB share's sharing violation); false where the
+// file cannot be opened otherwise (what cannot be opened cannot be tested).
 bool IsHeldByAnotherProgram(SystemCalls& calls, int directory_fd, const std::string& name);
 
 }  // namespace platform

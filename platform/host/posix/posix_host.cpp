@@ -24,7 +24,9 @@ host::Outcome Checked(int result) { return result == 0 ? host::Succeeded() : Las
 
 host::Outcome PosixHost::HoldDirectory(const std::string& host_path, host::Handle& directory,
                                        std::string& refused_link) {
-  const DirectoryWalk walk = WalkToDirectory(calls_, host_path);
+  DirectoryWalk walk = WalkToDirectory(calls_, host_path);
+  // A directory on the way replaced on the file server: the walk starts again from the root, once.
+  if (walk.fd < 0 && walk.error == ESTALE) walk = WalkToDirectory(calls_, host_path);
   refused_link = walk.refused_link;
   if (!walk.refused_link.empty()) return host::FailedWith(host::Fault::kIsLink, walk.error);
   if (walk.fd < 0) return FailedWithErrno(walk.error);
