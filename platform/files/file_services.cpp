@@ -336,11 +336,7 @@ void FileServices::OpenOutput(OpenFile& file, const ResolvedPath& where) {
   }
   try {
     // The new file keeps the owner and permissions of the one it replaces.
-    if (file.named_handle.Valid()) {
-      if (const host::Outcome taken = host_.TakeOwnerAndPermissions(file.handle, file.named_handle); taken.Failed()) {
-        FailWithFault(taken.fault, Missing::kFile);
-      }
-    }
+    if (file.named_handle.Valid()) TakeOwnerAndPermissions(file.handle, file.named_handle, file.path);
   } catch (...) {
     Release(file, true);
     throw;
@@ -417,6 +413,18 @@ void FileServices::Release(OpenFile& file, bool discard) {
   file.beside_name.clear();
   host_.Close(file.directory_handle);
   file.directory_handle = {};
+}
+
+void FileServices::TakeOwnerAndPermissions(host::Handle file, host::Handle model, const std::string& host_path) {
+  const host::Outcome taken = host_.TakeOwnerAndPermissions(file, model);
+  if (!taken.Failed()) return;
+  if (taken.fault != host::Fault::kOwnerNotKept) FailWithFault(taken.fault, Missing::kFile);
+  // A share that keeps no owners (SMB without the unix extensions) or maps
+  // root to nobody (NFS's root_squash): the nodes could no longer use it.
+  last_fault_ = taken.fault;
+  FailWithMessage("Owner not kept: the new " + Shown(host_path) + " would be " + host_.OwnerText(file) + ", not " +
+                      host_.OwnerText(model) + "; run ConfigTool as the file's owner, or on the machine that holds the disk",
+                  dos_error::kAccessDenied);
 }
 
 void FileServices::FlushOutput(OpenFile& file) {
@@ -615,9 +623,7 @@ void FileServices::ReplaceFile(int source_number, int target_number) {
   if (&source == &target) FailOwn("Bad file number");
   FlushRecords(source);
   FlushRecords(target);
-  if (const host::Outcome taken = host_.TakeOwnerAndPermissions(source.handle, target.handle); taken.Failed()) {
-    FailWithFault(taken.fault, Missing::kFile);
-  }
+  TakeOwnerAndPermissions(source.handle, target.handle, target.path);
   if (const host::Outcome flushed = host_.Flush(source.handle); flushed.Failed()) {
     FailWithFault(flushed.fault, Missing::kFile);
   }

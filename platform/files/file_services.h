@@ -262,6 +262,9 @@ class FileServices {
   // The file already under an output file's name, locked for writing
   // before anything changes (nothing where it has gone meanwhile).
   void LockNamed(OpenFile& file, const host::EntryStatus& named);
+  // `file` given the owner and permissions of `model`, the file at
+  // `host_path` it is to replace; refused where the file system does not keep them.
+  void TakeOwnerAndPermissions(host::Handle file, host::Handle model, const std::string& host_path);
   void FlushOutput(OpenFile& file);
   void FlushRecords(OpenFile& file);
   // Output: the written file synced and renamed over the name.

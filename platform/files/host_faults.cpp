@@ -18,6 +18,7 @@ int DosErrorForFault(host::Fault fault, Missing missing) {
     case Fault::kMediaError: return dos_error::kDataError;
     case Fault::kUnknownMedia: return dos_error::kUnknownMedia;
     case Fault::kNoLocks: return dos_error::kSharingBufferExceeded;
+    case Fault::kOwnerNotKept: return dos_error::kAccessDenied;
     case Fault::kStale: case Fault::kDeviceError: case Fault::kCrossDevice: case Fault::kOther: break;
   }
   return dos_error::kGeneralFailure;
@@ -40,6 +41,7 @@ const char* MessageForFault(host::Fault fault, Missing missing) {
     case Fault::kMediaError: case Fault::kUnknownMedia: return "Disk-media error";
     case Fault::kNoLocks: return "Locks are not available on this file system";
     case Fault::kStale: return "Stale file handle";
+    case Fault::kOwnerNotKept: return "Owner not kept";
     case Fault::kNone: case Fault::kCrossDevice: case Fault::kOther: break;
   }
   return "Unprintable error";

@@ -42,6 +42,7 @@ enum class Fault {
   kUnknownMedia,
   kCrossDevice,     // a rename to another disk or file system
   kNoLocks,         // the file system takes no locks (or has run out of them)
+  kOwnerNotKept,    // the owner or permissions given were answered as set, yet read back otherwise
   kStale,           // the file or directory is gone on the file server (a stale handle)
   kOther,
 };
@@ -133,7 +134,13 @@ class Host {
   // `file` takes the owner and permissions of `model`, the file it is to
   // replace, so that the game's nodes can go on using it: the owner where the
   // system allows, the permissions always (a failure there is a failure).
+  // What the system answered as done is read back: kOwnerNotKept where the
+  // file came out otherwise (a share that keeps no owners, or maps root to
+  // nobody).
   virtual Outcome TakeOwnerAndPermissions(Handle file, Handle model) = 0;
+  // The open file's owner and permissions as a sysop reads them
+  // ("bbs:bbs 0660"); empty on a system whose files have no owners.
+  virtual std::string OwnerText(Handle file) = 0;
   // The room on the disk that holds the open file.
   virtual Outcome DiskRoomOf(Handle file, DiskRoom& room) = 0;
 

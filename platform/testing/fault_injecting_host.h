@@ -69,6 +69,7 @@ class FaultInjectingHost : public host::Host {
   void StartWriteback(host::Handle file, std::int64_t offset, std::int64_t length) override;
   host::Outcome Truncate(host::Handle file, std::int64_t length) override;
   host::Outcome TakeOwnerAndPermissions(host::Handle file, host::Handle model) override;
+  std::string OwnerText(host::Handle file) override { return real_.OwnerText(file); }
   host::Outcome DiskRoomOf(host::Handle file, host::DiskRoom& room) override;
   host::Outcome Replace(host::Handle file, host::Handle directory, const std::string& name,
                         host::Handle new_directory, const std::string& new_name) override;

@@ -86,8 +86,16 @@ int SyncDirectory(SystemCalls& calls, int directory_fd) {
 }
 
 int TakeOverOwnerAndMode(SystemCalls& calls, int fd, const struct stat& old) {
-  if (calls.ChangeOwner(fd, old.st_uid, old.st_gid) != 0) calls.ChangeOwner(fd, static_cast<uid_t>(-1), old.st_gid);
-  return calls.ChangeMode(fd, old.st_mode & 07777);  // after the owner: a change of owner may clear set-id bits
+  const bool owner_given = calls.ChangeOwner(fd, old.st_uid, old.st_gid) == 0;
+  const bool group_given = owner_given || calls.ChangeOwner(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+  // After the owner: a change of owner may clear set-id bits.
+  if (calls.ChangeMode(fd, old.st_mode & 07777) != 0) return -1;
+  struct stat now {};
+  if (calls.FileStatus(fd, now) != 0) return -1;
+  // The set-id bits are left out: the system clears them where it may.
+  const bool kept = (!owner_given || now.st_uid == old.st_uid) && (!group_given || now.st_gid == old.st_gid) &&
+                    (now.st_mode & 0777) == (old.st_mode & 0777);
+  return kept ? 0 : 1;
 }
 
 int LockWholeFile(SystemCalls& calls, int fd, host::LockKind kind) {

@@ -32,6 +32,8 @@ int SyncDirectory(SystemCalls& calls, int directory_fd);
 // is to replace, so that the game's nodes can go on using it. The owner is
 // taken where the system allows (root may give a file away, others only to a
 // group of their own); 0, or -1 with errno where the permissions cannot be set.
+// What the calls answered as done is read back: 1 where the file came out
+// otherwise (the owner or group a call gave, or the permission bits).
 int TakeOverOwnerAndMode(SystemCalls& calls, int fd, const struct stat& old);
 
 // A non-blocking open-file-description lock over the whole file (F_RDLCK for

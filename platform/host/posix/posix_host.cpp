@@ -8,6 +8,7 @@
 #include "platform/host/posix/disk_room.h"
 #include "platform/host/posix/entry_status.h"
 #include "platform/host/posix/errno_map.h"
+#include "platform/host/posix/owner_text.h"
 #include "platform/host/posix/process.h"
 #include "platform/host/posix/sharing_open.h"
 
@@ -115,7 +116,15 @@ host::Outcome PosixHost::Truncate(host::Handle file, std::int64_t length) {
 host::Outcome PosixHost::TakeOwnerAndPermissions(host::Handle file, host::Handle model) {
   struct stat replaced {};
   if (calls_.FileStatus(Fd(model), replaced) != 0) return LastError();
-  return Checked(TakeOverOwnerAndMode(calls_, Fd(file), replaced));
+  const int taken = TakeOverOwnerAndMode(calls_, Fd(file), replaced);
+  if (taken > 0) return host::FailedWith(host::Fault::kOwnerNotKept);
+  return Checked(taken);
+}
+
+std::string PosixHost::OwnerText(host::Handle file) {
+  struct stat status {};
+  if (calls_.FileStatus(Fd(file), status) != 0) return "";
+  return OwnerAndModeText(status);
 }
 
 host::Outcome PosixHost::DiskRoomOf(host::Handle file, host::DiskRoom& room) {

@@ -62,10 +62,12 @@ int FaultInjectingSystemCalls::Truncate(int fd, off_t length) {
   return Fails(SystemCall::kTruncate) ? -1 : real_.Truncate(fd, length);
 }
 int FaultInjectingSystemCalls::ChangeMode(int fd, mode_t mode) {
-  return Fails(SystemCall::kChangeMode) ? -1 : real_.ChangeMode(fd, mode);
+  if (Fails(SystemCall::kChangeMode)) return -1;
+  return ignore_owner_and_mode_ ? 0 : real_.ChangeMode(fd, mode);
 }
 int FaultInjectingSystemCalls::ChangeOwner(int fd, uid_t owner, gid_t group) {
-  return Fails(SystemCall::kChangeOwner) ? -1 : real_.ChangeOwner(fd, owner, group);
+  if (Fails(SystemCall::kChangeOwner)) return -1;
+  return ignore_owner_and_mode_ ? 0 : real_.ChangeOwner(fd, owner, group);
 }
 int FaultInjectingSystemCalls::FileStatus(int fd, struct stat& status) {
   return Fails(SystemCall::kFileStatus) ? -1 : real_.FileStatus(fd, status);

@@ -30,6 +30,9 @@ class FaultInjectingSystemCalls : public SystemCalls {
   void FailCall(int k, int error_number, std::optional<SystemCall> kind = std::nullopt, int times = 1);
   // Every later call of `kind` fails with error_number.
   void FailEvery(SystemCall kind, int error_number);
+  // fchown and fchmod answer 0 and change nothing, as a share that keeps no
+  // owners does (SMB without the unix extensions; root as nobody on NFS).
+  void IgnoreOwnerAndModeChanges(bool ignore = true) { ignore_owner_and_mode_ = ignore; }
   // Forget the planned failures.
   void ClearFailures();
   // Reads and writes move at most this many bytes per call (0: no limit).
@@ -88,6 +91,7 @@ class FaultInjectingSystemCalls : public SystemCalls {
   int total_ = 0;
   std::size_t transfer_limit_ = 0;
   std::optional<std::uint64_t> free_space_;
+  bool ignore_owner_and_mode_ = false;
 };
 
 }  // namespace platform
