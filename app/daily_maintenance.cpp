@@ -12,6 +12,7 @@
 #include "app/screen_drawing.h"
 #include "platform/core/fatal_error.h"
 #include "platform/files/dos_errors.h"
+#include "platform/files/game_file_system.h"
 
 namespace app {
 
@@ -155,6 +156,7 @@ void RunFromMenu(Program& program) {
 
 PassTotals RunMaintenancePass(FileServices& files, const MaintenancePass& pass, PassObserver* observer) {
   RefuseUnlessGameDirectory(files);
+  platform::RefuseUnsafeFileSystem(files);
   if (pass.deletes_mail) RequireDirectory(files, "DATA");  // for dh.dat, before anything changes
 
   PassTotals totals;

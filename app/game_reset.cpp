@@ -7,6 +7,7 @@
 #include "app/game_directory_check.h"
 #include "app/screen_drawing.h"
 #include "platform/console/keys.h"
+#include "platform/files/game_file_system.h"
 
 namespace app {
 
@@ -77,6 +78,7 @@ void ShowQuestion(platform::Console& c) {
 
 void ResetGameFiles(platform::FileServices& files) {
   RefuseUnlessGameDirectory(files);
+  platform::RefuseUnsafeFileSystem(files);
   CheckResetCanFinish(files);
   DeleteEvenIfMissing(files, "player.dat");
   files.ChangeDirectory("DATA");

@@ -7,6 +7,7 @@
 #include "app/screen_drawing.h"
 #include "modules/io.h"
 #include "platform/core/number_text.h"
+#include "platform/files/game_file_system.h"
 
 namespace app {
 namespace {
@@ -115,6 +116,7 @@ std::string WithoutTrailingSpaces(std::string_view text) {
 }
 
 void WriteNodeConfig(platform::FileServices& files, std::int16_t node, const NodeAnswers& answers) {
+  platform::RefuseUnsafeFileSystem(files);
   const int number = files.FreeFile();
   files.Open(NodeConfigName(node), number, platform::FileMode::kOutput, platform::Sharing::kExclusive);
   for (const std::string* line :
@@ -126,6 +128,7 @@ void WriteNodeConfig(platform::FileServices& files, std::int16_t node, const Nod
 void NodeSetup(Program& program) {
   // Refused before the sysop types anything: node<N>.cfg belongs in a game directory.
   RefuseUnlessGameDirectory(program.files);
+  platform::RefuseUnsafeFileSystem(program.files);
   Console& c = program.console;
   DrawPanel(c);
   const std::int16_t node = AskNode(c);

@@ -15,6 +15,7 @@ void ReportBackup(const BackupResult& backup, CommandContext& context) {
 
 int RunBackup(const CommandLine& line, CommandContext& context) {
   RequireGameDirectory(context);
+  WarnOfUnsafeFileSystem(context);
   ReportBackup(BackUpGame(context, line.backup_directory), context);
   return kExitSuccess;
 }

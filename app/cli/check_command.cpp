@@ -16,6 +16,7 @@
 #include "app/player_record.h"
 #include "platform/files/dos_errors.h"
 #include "platform/files/dos_names.h"
+#include "platform/files/game_file_system.h"
 #include "platform/core/number_text.h"
 
 namespace app::cli {
@@ -287,17 +288,25 @@ class HealthCheck {
 
 int RunCheck(const CommandLine& line, CommandContext& context) {
   RequireGameDirectory(context);
-  const std::vector<Finding> findings = HealthCheck(context, line.fix).Run();
+  const platform::FileSystemJudgement file_system =
+      Concerning(".", [&] { return platform::JudgeGameFileSystem(context.files); });
+  if (line.fix) Concerning(".", [&] { platform::RefuseUnsafeFileSystem(context.files); });
+  std::vector<Finding> findings = HealthCheck(context, line.fix).Run();
+  if (file_system.unsafe) findings.insert(findings.begin(), {"unsafe_file_system", ".", "changes refused here: " + file_system.remedy});
   const auto remaining = std::count_if(findings.begin(), findings.end(), [](const Finding& f) { return !f.fixed; });
   if (line.json) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const Finding& f : findings) list.push_back({{"kind", f.kind}, {"file", f.file}, {"text", f.text}, {"fixed", f.fixed}});
     context.out.Write(JsonText({{"game_directory", context.files.CurrentDirectory()},
+                                {"file_system", {{"described", file_system.described},
+                                                 {"meaning", file_system.meaning},
+                                                 {"unsafe", file_system.unsafe}}},
                                 {"findings", list},
                                 {"remaining", remaining}}) +
                       "\n");
   } else {
     std::string text = "Game directory " + ShownFileName(context.files.CurrentDirectory()) + "\n";
+    text += "File system: " + ShownFileName(file_system.described) + ": " + file_system.meaning + "\n";
     for (const Finding& f : findings) text += ShownFileName(f.file) + ": " + ShownFileName(f.text) + "\n";
     if (findings.empty()) text += "No findings.\n";
     else text += std::to_string(remaining) + (remaining == 1 ? " finding" : " findings") + " left.\n";

@@ -96,6 +96,7 @@ std::string TotalsText(const PassTotals& totals, bool dry_run) {
 int RunMaintain(const CommandLine& line, CommandContext& context) {
   const MaintenancePass pass = line.maintain.menu_rules ? kInteractivePass : kUnattendedPass;
   RequireGameDirectory(context);
+  if (line.maintain.dry_run) WarnOfUnsafeFileSystem(context);
   if (line.json) {
     context.out.Write("{\"rules\":\"" + std::string(line.maintain.menu_rules ? "menu" : "unattended") +
                       "\",\"idle_limit\":" + std::to_string(pass.idle_limit) +

@@ -92,6 +92,7 @@ int RunNode(const CommandLine& line, CommandContext& context) {
   const std::string name = NodeConfigName(node);
   RequireGameDirectory(context);
   if (!line.node.Writes()) {
+    WarnOfUnsafeFileSystem(context);
     const NodeFile file = ReadNodeFileForAnswers(context.files, name);
     Report(node, name, file.Answers(), false, line, context);
     return kExitSuccess;

@@ -13,6 +13,7 @@ namespace app::cli {
 
 int RunNodes(const CommandLine& line, CommandContext& context) {
   RequireGameDirectory(context);
+  WarnOfUnsafeFileSystem(context);
   const std::vector<NodeFileName> found = Concerning(".", [&] { return FindNodeFiles(context.files); });
   TextTable table;
   table.AddRow({"NODE", "DROP FILE", "BBS NAME", "SYSOP"});

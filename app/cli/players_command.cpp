@@ -42,6 +42,7 @@ struct OutcomeCounts {
 
 int RunPlayers(const CommandLine& line, CommandContext& context) {
   RequireGameDirectory(context);
+  WarnOfUnsafeFileSystem(context);
   Concerning("player.dat", [&] {
     PlayerFileReader reader(context.files);
     // Whether removed players are blanked or dropped is known before the

@@ -6,6 +6,7 @@
 #include "app/cli/game_backup.h"
 #include "app/cli/game_directory.h"
 #include "app/game_reset.h"
+#include "platform/files/game_file_system.h"
 
 namespace app::cli {
 
@@ -14,6 +15,7 @@ int RunReset(const CommandLine& line, CommandContext& context) {
     throw UsageError("reset deletes player.dat, all mail and DATA/dh.dat: it needs --yes (nothing was changed)");
   }
   RequireGameDirectory(context);
+  Concerning(context.files.CurrentDirectory(), [&] { platform::RefuseUnsafeFileSystem(context.files); });  // before the backup
   if (line.backup_first) {
     // The reset comes only once the backup is complete.
     ReportBackup(BackUpGame(context, *line.backup_first), context);

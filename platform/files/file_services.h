@@ -219,6 +219,9 @@ class FileServices {
   // The directory's entries flushed to disk, so that the deletes and renames
   // in it last ("." for the current directory).
   void FlushDirectory(std::string_view name);
+  // The file system that holds a directory ("." for the current one), as
+  // the host tells it (platform/files/game_file_system.h judges it).
+  host::FileSystemFacts FileSystem(std::string_view directory);
 
  private:
   struct OpenFile;

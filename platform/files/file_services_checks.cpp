@@ -113,6 +113,17 @@ std::vector<std::string> FileServices::MatchingNames(std::string_view pattern) {
   return names;
 }
 
+host::FileSystemFacts FileServices::FileSystem(std::string_view directory) {
+  const ResolvedPath where = Resolve(directory);
+  if (!where.leaf.empty() && !where.leaf_exists) FailWithDosError(dos_error::kPathNotFound);
+  const HeldDirectory held(host_, HoldDirectory(where.HostPath()));
+  host::FileSystemFacts facts;
+  if (const host::Outcome told = host_.FileSystemOf(held.Handle(), facts); told.Failed()) {
+    FailWithFault(told.fault, Missing::kPath);
+  }
+  return facts;
+}
+
 void FileServices::FlushDirectory(std::string_view name) {
   const ResolvedPath where = Resolve(name);
   if (!where.leaf.empty() && !where.leaf_exists) FailWithDosError(dos_error::kPathNotFound);

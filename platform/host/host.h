@@ -19,6 +19,7 @@
 #include "platform/host/disk_room.h"
 #include "platform/host/entry_status.h"
 #include "platform/host/file_access.h"
+#include "platform/host/file_system.h"
 
 namespace platform::host {
 
@@ -99,6 +100,9 @@ class Host {
   virtual Outcome MakeDirectory(Handle directory, const std::string& name, unsigned permissions) = 0;
   // The directory's entries flushed to disk, so that the renames and deletes in it last.
   virtual Outcome FlushDirectory(Handle directory) = 0;
+  // The file system that holds the held directory: what it is, where it
+  // comes from and how it was mounted, as far as the system tells.
+  virtual Outcome FileSystemOf(Handle directory, FileSystemFacts& facts) = 0;
 
   // A host path looked up as it stands, links followed: for the lookups of
   // names (which entry a DOS name means) that nothing is opened or changed by.

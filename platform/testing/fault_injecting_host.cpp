@@ -70,6 +70,13 @@ host::Outcome FaultInjectingHost::FlushDirectory(host::Handle directory) {
   return real_.FlushDirectory(directory);
 }
 
+host::Outcome FaultInjectingHost::FileSystemOf(host::Handle directory, host::FileSystemFacts& facts) {
+  if (const host::Fault fault = Fails(HostCall::kFileSystem); fault != host::Fault::kNone) return Injected(fault);
+  if (!file_system_) return real_.FileSystemOf(directory, facts);
+  facts = *file_system_;
+  return host::Succeeded();
+}
+
 host::Outcome FaultInjectingHost::PathStatus(const std::string& host_path, host::EntryStatus& status) {
   if (const host::Fault fault = Fails(HostCall::kStatus); fault != host::Fault::kNone) return Injected(fault);
   return real_.PathStatus(host_path, status);

@@ -16,9 +16,9 @@ namespace platform {
 enum class HostCall {
   kHoldDirectory, kClose, kStatus, kList, kMakeDirectory, kFlushDirectory,
   kOpen, kFileStatus, kRead, kWrite, kFlush, kStartWriteback, kTruncate,
-  kTakeOwnerAndPermissions, kDiskRoom, kRename, kDelete, kIsHeld, kCurrentDirectory,
+  kTakeOwnerAndPermissions, kDiskRoom, kRename, kDelete, kIsHeld, kCurrentDirectory, kFileSystem,
 };
-inline constexpr int kHostCallKinds = 19;
+inline constexpr int kHostCallKinds = 20;
 
 class FaultInjectingHost : public host::Host {
  public:
@@ -39,6 +39,8 @@ class FaultInjectingHost : public host::Host {
   // the Linux SMB client does before it gives up (it unlinks the target and
   // tries the rename again).
   void RemoveTargetWhenReplaceFails(bool remove = true) { replace_removes_target_ = remove; }
+  // The directory's file system is told as this (nothing: what it really is).
+  void FakeFileSystem(std::optional<host::FileSystemFacts> facts) { file_system_ = std::move(facts); }
   // Forget the planned failures.
   void ClearFailures();
   // The disk's room reports this many bytes free for every program
@@ -57,6 +59,7 @@ class FaultInjectingHost : public host::Host {
   host::Outcome ListEntries(host::Handle directory, std::vector<host::ListedEntry>& entries) override;
   host::Outcome MakeDirectory(host::Handle directory, const std::string& name, unsigned permissions) override;
   host::Outcome FlushDirectory(host::Handle directory) override;
+  host::Outcome FileSystemOf(host::Handle directory, host::FileSystemFacts& facts) override;
   host::Outcome PathStatus(const std::string& host_path, host::EntryStatus& status) override;
   host::Outcome ListNamesAtPath(const std::string& host_path, std::vector<std::string>& names) override;
   host::Outcome Open(host::Handle directory, const std::string& name, host::Access access, host::Creation creation,
@@ -97,6 +100,7 @@ class FaultInjectingHost : public host::Host {
   int total_ = 0;
   std::optional<std::uint64_t> free_space_;
   bool replace_removes_target_ = false;
+  std::optional<host::FileSystemFacts> file_system_;
 };
 
 }  // namespace platform

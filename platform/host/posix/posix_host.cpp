@@ -2,7 +2,11 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
+#include <optional>
+
+#include "platform/host/mount_table.h"
 #include "platform/host/posix/complete_io.h"
 #include "platform/host/posix/directory_walk.h"
 #include "platform/host/posix/disk_room.h"
@@ -68,6 +72,27 @@ host::Outcome PosixHost::MakeDirectory(host::Handle directory, const std::string
 }
 
 host::Outcome PosixHost::FlushDirectory(host::Handle directory) { return Checked(SyncDirectory(calls_, Fd(directory))); }
+
+host::Outcome PosixHost::FileSystemOf(host::Handle directory, host::FileSystemFacts& facts) {
+  struct stat status {};
+  std::uint64_t magic = 0;
+  if (calls_.FileStatus(Fd(directory), status) != 0 || calls_.FileSystemType(Fd(directory), magic) != 0) {
+    return LastError();
+  }
+  facts = {};
+  // The mount table tells the type, source and options; without it (no
+  // /proc in a chroot) the magic number still tells the kind.
+  std::string table;
+  if (calls_.ReadMountTable(table) == 0) {
+    if (std::optional<host::MountEntry> mount = host::MountOfDevice(table, major(status.st_dev), minor(status.st_dev))) {
+      facts.type = std::move(mount->type);
+      facts.source = std::move(mount->source);
+      facts.options = std::move(mount->options);
+    }
+  }
+  facts.kind = host::FileSystemKindOf(facts.type, magic);
+  return host::Succeeded();
+}
 
 host::Outcome PosixHost::PathStatus(const std::string& host_path, host::EntryStatus& status) {
   return Checked(PathEntryStatus(calls_, host_path, status));

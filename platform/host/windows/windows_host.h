@@ -30,6 +30,7 @@ class WindowsHost : public host::Host {
   host::Outcome ListEntries(host::Handle directory, std::vector<host::ListedEntry>& entries) override;
   host::Outcome MakeDirectory(host::Handle directory, const std::string& name, unsigned permissions) override;
   host::Outcome FlushDirectory(host::Handle directory) override;
+  host::Outcome FileSystemOf(host::Handle directory, host::FileSystemFacts& facts) override;
   host::Outcome PathStatus(const std::string& host_path, host::EntryStatus& status) override;
   host::Outcome ListNamesAtPath(const std::string& host_path, std::vector<std::string>& names) override;
 

@@ -129,4 +129,21 @@ int FaultInjectingSystemCalls::FileSystemStatus(int fd, struct statvfs& status) 
   return 0;
 }
 
+int FaultInjectingSystemCalls::FileSystemType(int fd, std::uint64_t& magic) {
+  if (Fails(SystemCall::kFileSystemStatus) || real_.FileSystemType(fd, magic) != 0) return -1;
+  if (fake_magic_) magic = *fake_magic_;
+  return 0;
+}
+
+int FaultInjectingSystemCalls::ReadMountTable(std::string& text) {
+  if (Fails(SystemCall::kMountTable)) return -1;
+  if (!fake_mount_table_) return real_.ReadMountTable(text);
+  if (fake_mount_table_->empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  text = *fake_mount_table_;
+  return 0;
+}
+
 }  // namespace platform
