@@ -5,6 +5,7 @@
 // The screen belongs to standard output: an unattended run whose output is a
 // terminal draws there (unless it is a job in the background), and reads keys
 // only where its input is the terminal.
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "platform/core/wall_clock.h"
 #include "platform/files/file_services.h"
 #include "platform/host/program_arguments.h"
+#include "platform/host/run_limit.h"
 #include "platform/host/standard_streams.h"
 #include "platform/terminal/plain_lines_device.h"
 #include "platform/terminal/screen_device.h"
@@ -33,6 +35,9 @@ namespace {
 
 using app::cli::Command;
 using app::cli::CommandLine;
+
+constexpr std::chrono::milliseconds kRunLimit = std::chrono::hours(1);
+constexpr std::chrono::milliseconds kRunLimitGrace = std::chrono::minutes(1);
 
 int Run(std::string_view tail, platform::Console& console, platform::FileServices& files) {
   try {
@@ -99,6 +104,10 @@ int main(int argc, char** argv) {
       return app::cli::kExitUsage;
     default:
       break;
+  }
+  // Nobody watches the runs but the menu's: an hour beyond what --wait allows.
+  if (line.command != Command::kConsole) {
+    platform::LimitRunTime(kRunLimit + std::chrono::seconds(line.maintain.wait_seconds), kRunLimitGrace);
   }
   try {
     // Where the command was started: the process's directory, as the file services find it.

@@ -1,6 +1,6 @@
-// What the host tells of a file system, read without the system: its kind
-// from its type or magic number, a mount option's value, and the mount of a
-// device in Linux's mount table.
+// What the host seam reads without the system: a file system's kind from
+// its type or magic number, a mount option's value, the mount of a device in
+// Linux's mount table; and the line a run that took too long ends with.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -8,6 +8,7 @@
 
 #include "platform/host/file_system.h"
 #include "platform/host/mount_table.h"
+#include "platform/host/run_limit.h"
 
 namespace {
 
@@ -117,6 +118,15 @@ TEST(MountTable, LinesThatAreCutShortAreSkipped) {
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(found->mount_point, "/y");
   EXPECT_EQ(found->options, "rw");  // no options of the file system's own
+}
+
+TEST(RunLimitReport, SaysHowLongTheRunMayLast) {
+  EXPECT_EQ(platform::RunLimitReport(std::chrono::seconds(3600)),
+            "configtool: the run took longer than 3600 seconds and was ended\n");
+  EXPECT_EQ(platform::RunLimitReport(std::chrono::milliseconds(1500)),
+            "configtool: the run took longer than 1500 ms and was ended\n");
+  EXPECT_EQ(platform::RunLimitReport(std::chrono::milliseconds(50)),
+            "configtool: the run took longer than 50 ms and was ended\n");
 }
 
 }  // namespace
