@@ -632,20 +632,19 @@ void FileServices::ReplaceFile(int source_number, int target_number) {
   if (replaced.Failed()) {
     const AfterFailedReplace after = RecoverFailedReplace(host_, target.handle, target.directory_handle, target.leaf,
                                                           source.directory_handle, source.leaf);
+    // The old file is closed now whatever came of it.
+    Release(target, false);
+    files_[target_number].reset();
     if (after == AfterFailedReplace::kOldStands) FailWithFault(replaced.fault, Missing::kFile);
     if (after == AfterFailedReplace::kNewKeptAside) {
       // The source is the only copy now: a Discard after this failure only closes it.
       source.created = false;
-      Release(target, false);
-      files_[target_number].reset();
       FailWithMessage(std::string(kOldRemovedNewKept) + Shown(source.path), dos_error::kAccessDenied);
     }
     // The new file has the name, as after a replace: both are closed.
-    host_.FlushDirectory(target.directory_handle);
+    host_.FlushDirectory(source.directory_handle);
     Release(source, false);
-    Release(target, false);
     files_[source_number].reset();
-    files_[target_number].reset();
     FailWithMessage(kOldRemovedNewTookName, dos_error::kAccessDenied);
   }
   // From here the new file has the name: both are closed whatever follows.

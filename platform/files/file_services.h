@@ -136,6 +136,11 @@ class FileServices {
   // (where the system allows) and permissions. A failure before the rename
   // leaves both open and the old file under the name; once the rename is
   // done both are closed, even where the directory flush after it fails.
+  // A rename that fails closes the old file (platform/files/failed_replace.h):
+  // where that leaves its name holding it, the source stays open to be
+  // discarded; where the name had gone, the source takes it (both closed, and
+  // the failure reported) or, where it cannot, stays open as the only copy,
+  // which Discard then only closes.
   void ReplaceFile(int source_number, int target_number);
 
   // A name, or a DOS pattern in the last component: every matching ordinary or

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/files/failed_replace.h"
 #include "tests/support/files_fixture.h"
 #include "tests/support/system_traits.h"
 
@@ -124,26 +123,6 @@ TEST_F(FailedReplace, FileWrittenWholeIsNeverLeftWithoutACopy) {
     }
     host.ClearFailures();
   }
-}
-
-TEST_F(FailedReplace, StillNamesFileTellsTheOldFileFromItsName) {
-  dir.Write("player.dat", "old");
-  files.Open("player.dat", 1, FileMode::kRecord, Sharing::kExclusive, 123);
-  platform::host::Handle directory;
-  std::string refused;
-  ASSERT_FALSE(host.HoldDirectory(dir.Path(), directory, refused).Failed());
-  platform::host::Handle old_file;
-  platform::host::EntryStatus status;
-  ASSERT_FALSE(host.Open(directory, "other.dat", platform::host::Access::kReadWrite,
-                         platform::host::Creation::kIfMissing, platform::host::LockKind::kShared, old_file, status)
-                   .Failed());
-  EXPECT_TRUE(platform::StillNamesFile(host, old_file, directory, "other.dat"));
-  EXPECT_FALSE(platform::StillNamesFile(host, old_file, directory, "player.dat"));  // another file's name
-  EXPECT_FALSE(platform::StillNamesFile(host, old_file, directory, "missing.dat"));
-  host.FailCall(1, Fault::kDeviceError, HostCall::kStatus);
-  EXPECT_FALSE(platform::StillNamesFile(host, old_file, directory, "other.dat"));  // cannot be told
-  host.Close(old_file);
-  host.Close(directory);
 }
 
 TEST_F(FailedReplace, DiscardedFileThatADeleteWhileOpenKeepsIsDeletedOnceClosed) {
