@@ -2,17 +2,15 @@
 
 namespace platform {
 
-AfterFailedReplace RecoverFailedReplace(host::Host& host, host::Handle& old_file, host::Handle old_directory,
-                                        const std::string& old_name, host::Handle new_directory,
-                                        const std::string& new_name) {
-  host::EntryStatus opened;
-  const bool known = !host.FileStatus(old_file, opened).Failed() && opened.links > 0;
+AfterFailedReplace RecoverFailedReplace(host::Host& host, host::Handle& old_file, const host::FileIdentity& old_identity,
+                                        host::Handle old_directory, const std::string& old_name,
+                                        host::Handle new_directory, const std::string& new_name) {
   host.Close(old_file);
   old_file = {};
   // Closed, the file has either gone or is under its name still; no open of
   // ours keeps a name that is going in place.
   host::EntryStatus named;
-  if (known && !host.StatusAt(old_directory, old_name, named).Failed() && named.identity == opened.identity) {
+  if (!host.StatusAt(old_directory, old_name, named).Failed() && named.identity == old_identity) {
     return AfterFailedReplace::kOldStands;
   }
   if (host.RenameNoReplace(new_directory, new_name, old_directory, old_name).Failed()) {

@@ -18,12 +18,13 @@ enum class AfterFailedReplace {
 
 // After Replace(new file `new_name` in `new_directory` over `old_name` in
 // `old_directory`) failed. `old_file` is closed first and set invalid, so
-// that a delete the system holds back until its last close is done with;
-// then where the old name still names the file that was open, nothing more
-// is done. Otherwise the new file is renamed to the old name where that name
-// is free, never over anything.
-AfterFailedReplace RecoverFailedReplace(host::Host& host, host::Handle& old_file, host::Handle old_directory,
-                                        const std::string& old_name, host::Handle new_directory,
-                                        const std::string& new_name);
+// that a delete the system holds back until its last close is done with
+// (a host may have closed it already); then where the old name still names
+// the file of `old_identity`, taken before the replace, nothing more is
+// done. Otherwise the new file is renamed to the old name where that name is
+// free, never over anything.
+AfterFailedReplace RecoverFailedReplace(host::Host& host, host::Handle& old_file, const host::FileIdentity& old_identity,
+                                        host::Handle old_directory, const std::string& old_name,
+                                        host::Handle new_directory, const std::string& new_name);
 
 }  // namespace platform

@@ -468,13 +468,21 @@ void FileServices::PutInPlace(OpenFile& file) {
     host::EntryStatus named;
     if (!host_.StatusAt(file.directory_handle, file.leaf, named).Failed()) LockNamed(file, named);
   }
+  // Which file the name holds before the replace, to tell after a failure whether it still does.
+  host::EntryStatus old_file;
+  if (file.named_handle.Valid()) {
+    if (const host::Outcome found = host_.FileStatus(file.named_handle, old_file); found.Failed()) {
+      FailWithFault(found.fault, Missing::kFile);
+    }
+  }
   const host::Outcome replaced =
       host_.Replace(file.handle, file.directory_handle, file.beside_name, file.directory_handle, file.leaf);
   if (replaced.Failed()) {
     // Without an old file there was nothing to lose: the new one is discarded as after any failure.
     if (!file.named_handle.Valid()) FailWithFault(replaced.fault, Missing::kPath);
-    const AfterFailedReplace after = RecoverFailedReplace(host_, file.named_handle, file.directory_handle, file.leaf,
-                                                          file.directory_handle, file.beside_name);
+    const AfterFailedReplace after = RecoverFailedReplace(host_, file.named_handle, old_file.identity,
+                                                          file.directory_handle, file.leaf, file.directory_handle,
+                                                          file.beside_name);
     if (after == AfterFailedReplace::kOldStands) FailWithFault(replaced.fault, Missing::kPath);
     const std::string kept = file.beside_name;
     file.beside_name.clear();  // the only copy now: never discarded
@@ -627,11 +635,17 @@ void FileServices::ReplaceFile(int source_number, int target_number) {
   if (const host::Outcome flushed = host_.Flush(source.handle); flushed.Failed()) {
     FailWithFault(flushed.fault, Missing::kFile);
   }
+  // Which file the name holds before the replace, to tell after a failure whether it still does.
+  host::EntryStatus old_file;
+  if (const host::Outcome found = host_.FileStatus(target.handle, old_file); found.Failed()) {
+    FailWithFault(found.fault, Missing::kFile);
+  }
   const host::Outcome replaced =
       host_.Replace(source.handle, source.directory_handle, source.leaf, target.directory_handle, target.leaf);
   if (replaced.Failed()) {
-    const AfterFailedReplace after = RecoverFailedReplace(host_, target.handle, target.directory_handle, target.leaf,
-                                                          source.directory_handle, source.leaf);
+    const AfterFailedReplace after =
+        RecoverFailedReplace(host_, target.handle, old_file.identity, target.directory_handle, target.leaf,
+                             source.directory_handle, source.leaf);
     // The old file is closed now whatever came of it.
     Release(target, false);
     files_[target_number].reset();
