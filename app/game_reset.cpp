@@ -4,6 +4,7 @@
 #include "app/game/reset_files.h"
 #include "app/screen_drawing.h"
 #include "platform/console/keys.h"
+#include "platform/files/game_file_system.h"
 
 namespace app {
 

@@ -5,6 +5,7 @@
 // The screen belongs to standard output: an unattended run whose output is a
 // terminal draws there (unless it is a job in the background), and reads keys
 // only where its input is the terminal.
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "platform/core/wall_clock.h"
 #include "platform/files/file_services.h"
 #include "platform/host/program_arguments.h"
+#include "platform/host/run_limit.h"
 #include "platform/host/standard_streams.h"
 #include "platform/terminal/plain_lines_device.h"
 #include "platform/terminal/screen_device.h"
@@ -38,6 +40,9 @@ using app::cli::Invocation;
 void WriteMessage(const std::string& text) {
   platform::StandardStreamOutput(platform::StandardStream::kError)->Write(text);
 }
+
+constexpr std::chrono::milliseconds kRunLimit = std::chrono::hours(1);
+constexpr std::chrono::milliseconds kRunLimitGrace = std::chrono::minutes(1);
 
 int Run(std::string_view tail, platform::Console& console, platform::FileServices& files) {
   try {
@@ -105,6 +110,11 @@ int main(int argc, char** argv) {
       return app::game::kExitUsage;
     default:
       break;
+  }
+  // Nobody watches the runs but the menu's: an hour beyond what --wait allows.
+  if (line.invocation != Invocation::kConsole) {
+    platform::LimitRunTime(kRunLimit + (line.command ? line.command->LongestWait() : std::chrono::seconds(0)),
+                           kRunLimitGrace);
   }
   try {
     // Where the command was started, and the one set of file services of

@@ -8,6 +8,7 @@
 #include "app/screen_drawing.h"
 #include "modules/io.h"
 #include "platform/core/number_text.h"
+#include "platform/files/game_file_system.h"
 
 namespace app {
 namespace {
@@ -111,6 +112,7 @@ std::string AskAnswer(Console& c, int prompt_row) {
 void NodeSetup(Program& program) {
   // Refused before the sysop types anything: node<N>.cfg belongs in a game directory.
   game::RefuseUnlessGameDirectory(program.files);
+  platform::RefuseUnsafeFileSystem(program.files);
   Console& c = program.console;
   DrawPanel(c);
   const std::int16_t node = AskNode(c);

@@ -18,6 +18,7 @@
 #include "platform/files/dos_errors.h"
 #include "platform/files/dos_names.h"
 #include "platform/host/path_syntax.h"
+#include "platform/files/game_file_system.h"
 #include "platform/core/number_text.h"
 
 namespace app::cli {
@@ -303,17 +304,25 @@ class Check : public Command {
 
 int Check::Run(CommandContext& context) {
   RequireGameDirectory(context);
-  const std::vector<Finding> findings = HealthCheck(context, fix_).Run();
+  const platform::FileSystemJudgement file_system =
+      Concerning(".", [&] { return platform::JudgeGameFileSystem(context.files); });
+  if (fix_) Concerning(".", [&] { platform::RefuseUnsafeFileSystem(context.files); });
+  std::vector<Finding> findings = HealthCheck(context, fix_).Run();
+  if (file_system.unsafe) findings.insert(findings.begin(), {"unsafe_file_system", ".", "changes refused here: " + file_system.remedy});
   const auto remaining = std::count_if(findings.begin(), findings.end(), [](const Finding& f) { return !f.fixed; });
   if (json_) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const Finding& f : findings) list.push_back({{"kind", f.kind}, {"file", f.file}, {"text", f.text}, {"fixed", f.fixed}});
     context.out.Write(JsonText({{"game_directory", platform::host::ShownHostPath(context.files.CurrentDirectory())},
+                                {"file_system", {{"described", file_system.described},
+                                                 {"meaning", file_system.meaning},
+                                                 {"unsafe", file_system.unsafe}}},
                                 {"findings", list},
                                 {"remaining", remaining}}) +
                       "\n");
   } else {
     std::string text = "Game directory " + ShownFileName(platform::host::ShownHostPath(context.files.CurrentDirectory())) + "\n";
+    text += "File system: " + ShownFileName(file_system.described) + ": " + file_system.meaning + "\n";
     for (const Finding& f : findings) text += ShownFileName(f.file) + ": " + ShownFileName(f.text) + "\n";
     if (findings.empty()) text += "No findings.\n";
     else text += std::to_string(remaining) + (remaining == 1 ? " finding" : " findings") + " left.\n";

@@ -3,6 +3,7 @@
 // its entry (name, the usage text's words, its --help), and the one list in
 // commands.cpp registers it: the parser, the usage text and the tests of the
 // manual page and the bash completion all read that list.
+#include <chrono>
 #include <memory>
 #include <span>
 
@@ -25,6 +26,9 @@ class Command {
   // exit status; a usage error throws UsageError, a failure CommandFailure
   // or the file services' FatalError.
   virtual int Run(CommandContext& context) = 0;
+  // How long the command may wait, as its options allow, for a game node to
+  // let go of a file (the bound on a whole run grows by it).
+  virtual std::chrono::seconds LongestWait() const { return std::chrono::seconds(0); }
 };
 
 struct CommandEntry {

@@ -9,4 +9,8 @@ namespace app::cli {
 // The CommandFailure "<game directory>: Not a game directory" otherwise.
 void RequireGameDirectory(CommandContext& context);
 
+// A command that only reads says on standard error where the game
+// directory's file system does not carry the nodes' locks.
+void WarnOfUnsafeFileSystem(CommandContext& context);
+
 }  // namespace app::cli

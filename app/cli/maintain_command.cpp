@@ -102,6 +102,7 @@ std::string TotalsText(const game::PassTotals& totals, bool dry_run) {
 int RunMaintain(const MaintainOptions& options, CommandContext& context) {
   const game::MaintenancePass pass = options.menu_rules ? game::kInteractivePass : game::kUnattendedPass;
   RequireGameDirectory(context);
+  if (options.dry_run) WarnOfUnsafeFileSystem(context);
   if (options.json) {
     context.out.Write("{\"rules\":\"" + std::string(options.menu_rules ? "menu" : "unattended") +
                       "\",\"idle_limit\":" + std::to_string(pass.idle_limit) +
@@ -155,6 +156,7 @@ class Maintain : public Command {
     AddJsonOption(command, options_.json);
   }
   int Run(CommandContext& context) override { return RunMaintain(options_, context); }
+  std::chrono::seconds LongestWait() const override { return std::chrono::seconds(options_.wait_seconds); }
 
  private:
   MaintainOptions options_;

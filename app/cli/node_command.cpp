@@ -102,6 +102,7 @@ int RunNode(const NodeOptions& options, CommandContext& context) {
   const std::string name = game::NodeConfigName(node);
   RequireGameDirectory(context);
   if (!options.Writes()) {
+    WarnOfUnsafeFileSystem(context);
     const game::NodeFile file = ReadNodeFileForAnswers(context.files, name);
     Report(node, name, file.Answers(), false, options, context);
     return game::kExitSuccess;

@@ -29,6 +29,7 @@ class Nodes : public Command {
 
 int Nodes::Run(CommandContext& context) {
   RequireGameDirectory(context);
+  WarnOfUnsafeFileSystem(context);
   const std::vector<game::NodeFileName> found = Concerning(".", [&] { return game::FindNodeFiles(context.files); });
   TextTable table;
   table.AddRow({"NODE", "DROP FILE", "BBS NAME", "SYSOP"});

@@ -53,6 +53,7 @@ class Players : public Command {
 
 int Players::Run(CommandContext& context) {
   RequireGameDirectory(context);
+  WarnOfUnsafeFileSystem(context);
   Concerning("player.dat", [&] {
     game::PlayerFileReader reader(context.files);
     // Whether removed players are blanked or dropped is known before the

@@ -11,6 +11,7 @@
 #include "app/cli/host_path.h"
 #include "app/game/exit_status.h"
 #include "app/game/reset_files.h"
+#include "platform/files/game_file_system.h"
 
 namespace app::cli {
 namespace {
@@ -30,6 +31,8 @@ class Reset : public Command {
       throw UsageError("reset deletes player.dat, all mail and DATA/dh.dat: it needs --yes (nothing was changed)");
     }
     RequireGameDirectory(context);
+    // Refused before the backup too.
+    Concerning(context.files.CurrentDirectory(), [&] { platform::RefuseUnsafeFileSystem(context.files); });
     if (backup_first_) {
       // The reset comes only once the backup is complete.
       ReportBackup(BackUpGame(context, HostPathFrom(context.start_directory, *backup_first_)), context);

@@ -10,6 +10,7 @@
 #include "app/game/removed_mail.h"
 #include "platform/core/fatal_error.h"
 #include "platform/files/dos_errors.h"
+#include "platform/files/game_file_system.h"
 
 namespace app::game {
 
@@ -101,6 +102,7 @@ std::string MaintainedButNotDeleted(const RemovedMail& mail, bool dh_left) {
 }  // namespace
 
 PassTotals RunMaintenancePass(FileServices& files, const MaintenancePass& pass, PassObserver* observer) {
+  platform::RefuseUnsafeFileSystem(files);
   if (pass.deletes_mail) RequireDirectory(files, "DATA");  // for dh.dat, before anything changes
 
   PassTotals totals;

@@ -4,6 +4,7 @@
 
 #include "app/game/numbered_names.h"
 #include "platform/core/number_text.h"
+#include "platform/files/game_file_system.h"
 
 namespace app::game {
 
@@ -15,6 +16,7 @@ std::string WithoutTrailingSpaces(std::string_view text) {
 }
 
 void WriteNodeConfig(platform::FileServices& files, std::int16_t node, const NodeAnswers& answers) {
+  platform::RefuseUnsafeFileSystem(files);
   const int number = files.FreeFile();
   files.Open(NodeConfigName(node), number, platform::FileMode::kOutput, platform::Sharing::kExclusive);
   for (std::string NodeAnswers::*line : kAnswerLines) files.WriteLine(number, WithoutTrailingSpaces(answers.*line));

@@ -4,6 +4,7 @@
 
 #include "app/game/delete_even_if_missing.h"
 #include "app/game/game_directory_check.h"
+#include "platform/files/game_file_system.h"
 
 namespace app::game {
 
@@ -47,6 +48,7 @@ void CheckResetCanFinish(platform::FileServices& files) {
 }  // namespace
 
 void ResetGameFiles(platform::FileServices& files) {
+  platform::RefuseUnsafeFileSystem(files);
   CheckResetCanFinish(files);
   DeleteEvenIfMissing(files, "player.dat");
   files.ChangeDirectory("DATA");

@@ -16,6 +16,7 @@ const char* MessageForDosError(int dos_error) {
     case dos_error::kDriveNotReady: return "Disk not ready";
     case dos_error::kDataError: case dos_error::kUnknownMedia: return "Disk-media error";
     case dos_error::kSharingViolation: return "Permission denied";
+    case dos_error::kSharingBufferExceeded: return "Locks are not available on this file system";
     case dos_error::kDiskFull: return "Disk full";
     case dos_error::kFileExists: return "File already exists";
     default: return "Unprintable error";

@@ -7,6 +7,7 @@
 #include "platform/files/dos_errors.h"
 #include "platform/files/dos_names.h"
 #include "platform/files/held_lookups.h"
+#include "platform/files/failed_replace.h"
 #include "platform/files/host_faults.h"
 #include "platform/files/record_buffers.h"
 
@@ -65,6 +66,12 @@ void TakeDrives(host::Host& host, DriveTable& drives, const std::string& current
   }
 }
 
+// The reports of a replace that failed after the system had taken the old
+// file's name away (platform/files/failed_replace.h).
+constexpr const char* kOldRemovedNewTookName =
+    "Replace refused, and the old file removed by the system; the new file took its name";
+constexpr const char* kOldRemovedNewKept = "Replace refused, and the old file removed by the system; the new file is kept as ";
+
 host::LockKind LockFor(bool exclusive) { return exclusive ? host::LockKind::kExclusive : host::LockKind::kShared; }
 
 // The open was refused for the file's permissions or a read-only disk: a
@@ -111,9 +118,15 @@ host::Handle FileServices::CurrentDirectoryHandle() {
   return current_handle_;
 }
 
+void FileServices::DropCurrentDirectoryHandle() {
+  host_.Close(current_handle_);
+  current_handle_ = {};
+}
+
 void FileServices::FailWithDosError(int dos_error) const { FailWithMessage(MessageForDosError(dos_error), dos_error); }
 
 void FileServices::FailWithFault(host::Fault fault, Missing missing) const {
+  last_fault_ = fault;
   FailWithMessage(MessageForFault(fault, missing), DosErrorForFault(fault, missing));
 }
 
@@ -165,11 +178,19 @@ void FileServices::NoteName(std::string_view name) {
 }
 
 FileServices::HeldPath FileServices::Look(std::string_view name) {
-  HeldLookups lookups(host_, current_directory_, current_handle_,
-                      [this](const std::string& directory) { return HoldIfDirectory(directory); });
-  HeldPath path{ResolveDosPath(lookups, drives_, current_directory_, name), std::nullopt};
-  if (path.where.dos_error == 0) path.directory = lookups.Take(path.where.directory);
-  return path;
+  for (bool walked_again = false;; walked_again = true) {
+    HeldLookups lookups(host_, current_directory_, current_handle_,
+                        [this](const std::string& directory) { return HoldIfDirectory(directory); });
+    HeldPath path{ResolveDosPath(lookups, drives_, current_directory_, name), std::nullopt};
+    // The current directory replaced on the file server since it was held:
+    // reached again from the root, once, as an open is.
+    if (lookups.SawStale() && !walked_again) {
+      DropCurrentDirectoryHandle();
+      continue;
+    }
+    if (path.where.dos_error == 0) path.directory = lookups.Take(path.where.directory);
+    return path;
+  }
 }
 
 FileServices::HeldPath FileServices::Resolve(std::string_view name) {
@@ -291,16 +312,23 @@ void FileServices::OpenResolved(HeldPath& path, int number, FileMode mode, Shari
   file->path = where.HostPath();
   file->directory = where.directory;
   file->leaf = where.leaf;
-  try {
-    file->directory_handle = OwnDirectoryOf(path);
-    switch (mode) {
-      case FileMode::kInput: OpenInput(*file, where); break;
-      case FileMode::kOutput: OpenOutput(*file, where); break;
-      case FileMode::kRecord: OpenRecord(*file, where); break;
+  for (bool walked_again = false;; walked_again = true) {
+    last_fault_ = host::Fault::kNone;
+    try {
+      // The directory the resolution holds; walked again, reached anew from the root.
+      file->directory_handle = walked_again ? HoldDirectory(where.directory) : OwnDirectoryOf(path);
+      switch (mode) {
+        case FileMode::kInput: OpenInput(*file, where); break;
+        case FileMode::kOutput: OpenOutput(*file, where); break;
+        case FileMode::kRecord: OpenRecord(*file, where); break;
+      }
+      break;
+    } catch (...) {
+      Release(*file, true);
+      // The directory replaced on the file server since it was held: reached again from the root, once.
+      if (last_fault_ != host::Fault::kStale || walked_again) throw;
+      DropCurrentDirectoryHandle();
     }
-  } catch (...) {
-    Release(*file, true);
-    throw;
   }
   files_[number] = std::move(file);
   SetLastDosError(dos_error::kNone);
@@ -357,11 +385,7 @@ void FileServices::OpenOutput(OpenFile& file, const ResolvedPath& where) {
   }
   try {
     // The new file keeps the owner and permissions of the one it replaces.
-    if (file.named_handle.Valid()) {
-      if (const host::Outcome taken = host_.TakeOwnerAndPermissions(file.handle, file.named_handle); taken.Failed()) {
-        FailWithFault(taken.fault, Missing::kFile);
-      }
-    }
+    if (file.named_handle.Valid()) TakeOwnerAndPermissions(file.handle, file.named_handle, file.path);
   } catch (...) {
     Release(file, true);
     throw;
@@ -440,6 +464,18 @@ void FileServices::Release(OpenFile& file, bool discard) {
   file.directory_handle = {};
 }
 
+void FileServices::TakeOwnerAndPermissions(host::Handle file, host::Handle model, const std::string& host_path) {
+  const host::Outcome taken = host_.TakeOwnerAndPermissions(file, model);
+  if (!taken.Failed()) return;
+  if (taken.fault != host::Fault::kOwnerNotKept) FailWithFault(taken.fault, Missing::kFile);
+  // A share that keeps no owners (SMB without the unix extensions) or maps
+  // root to nobody (NFS's root_squash): the nodes could no longer use it.
+  last_fault_ = taken.fault;
+  FailWithMessage("Owner not kept: the new " + Shown(host_path) + " would be " + host_.OwnerText(file) + ", not " +
+                      host_.OwnerText(model) + "; run ConfigTool as the file's owner, or on the machine that holds the disk",
+                  dos_error::kAccessDenied);
+}
+
 void FileServices::FlushOutput(OpenFile& file) {
   if (file.pending.empty()) return;
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(file.pending.data()),
@@ -481,9 +517,31 @@ void FileServices::PutInPlace(OpenFile& file) {
     host::EntryStatus named;
     if (!host_.StatusAt(file.directory_handle, file.leaf, named).Failed()) LockNamed(file, named);
   }
+  // Which file the name holds before the replace, to tell after a failure whether it still does.
+  host::EntryStatus old_file;
+  if (file.named_handle.Valid()) {
+    if (const host::Outcome found = host_.FileStatus(file.named_handle, old_file); found.Failed()) {
+      FailWithFault(found.fault, Missing::kFile);
+    }
+  }
   const host::Outcome replaced =
       host_.Replace(file.handle, file.directory_handle, file.beside_name, file.directory_handle, file.leaf);
-  if (replaced.Failed()) FailWithFault(replaced.fault, Missing::kPath);
+  if (replaced.Failed()) {
+    // Without an old file there was nothing to lose: the new one is discarded as after any failure.
+    if (!file.named_handle.Valid()) FailWithFault(replaced.fault, Missing::kPath);
+    const AfterFailedReplace after = RecoverFailedReplace(host_, file.named_handle, old_file.identity,
+                                                          file.directory_handle, file.leaf, file.directory_handle,
+                                                          file.beside_name);
+    if (after == AfterFailedReplace::kOldStands) FailWithFault(replaced.fault, Missing::kPath);
+    const std::string kept = file.beside_name;
+    file.beside_name.clear();  // the only copy now: never discarded
+    if (after == AfterFailedReplace::kNewTookName) {
+      host_.FlushDirectory(file.directory_handle);
+      FailWithMessage(kOldRemovedNewTookName, dos_error::kAccessDenied);
+    }
+    FailWithMessage(std::string(kOldRemovedNewKept) + Shown(JoinHostPath(file.directory, kept)),
+                    dos_error::kAccessDenied);
+  }
   file.beside_name.clear();
   if (const host::Outcome flushed = host_.FlushDirectory(file.directory_handle); flushed.Failed()) {
     FailWithFault(flushed.fault, Missing::kPath);
@@ -626,15 +684,36 @@ void FileServices::ReplaceFile(int source_number, int target_number) {
   if (&source == &target) FailOwn("Bad file number");
   FlushRecords(source);
   FlushRecords(target);
-  if (const host::Outcome taken = host_.TakeOwnerAndPermissions(source.handle, target.handle); taken.Failed()) {
-    FailWithFault(taken.fault, Missing::kFile);
-  }
+  TakeOwnerAndPermissions(source.handle, target.handle, target.path);
   if (const host::Outcome flushed = host_.Flush(source.handle); flushed.Failed()) {
     FailWithFault(flushed.fault, Missing::kFile);
   }
+  // Which file the name holds before the replace, to tell after a failure whether it still does.
+  host::EntryStatus old_file;
+  if (const host::Outcome found = host_.FileStatus(target.handle, old_file); found.Failed()) {
+    FailWithFault(found.fault, Missing::kFile);
+  }
   const host::Outcome replaced =
       host_.Replace(source.handle, source.directory_handle, source.leaf, target.directory_handle, target.leaf);
-  if (replaced.Failed()) FailWithFault(replaced.fault, Missing::kFile);
+  if (replaced.Failed()) {
+    const AfterFailedReplace after =
+        RecoverFailedReplace(host_, target.handle, old_file.identity, target.directory_handle, target.leaf,
+                             source.directory_handle, source.leaf);
+    // The old file is closed now whatever came of it.
+    Release(target, false);
+    files_[target_number].reset();
+    if (after == AfterFailedReplace::kOldStands) FailWithFault(replaced.fault, Missing::kFile);
+    if (after == AfterFailedReplace::kNewKeptAside) {
+      // The source is the only copy now: a Discard after this failure only closes it.
+      source.created = false;
+      FailWithMessage(std::string(kOldRemovedNewKept) + Shown(source.path), dos_error::kAccessDenied);
+    }
+    // The new file has the name, as after a replace: both are closed.
+    host_.FlushDirectory(source.directory_handle);
+    Release(source, false);
+    files_[source_number].reset();
+    FailWithMessage(kOldRemovedNewTookName, dos_error::kAccessDenied);
+  }
   // From here the new file has the name: both are closed whatever follows.
   const host::Outcome synced = host_.FlushDirectory(target.directory_handle);
   Release(source, false);
@@ -647,12 +726,22 @@ void FileServices::ReplaceFile(int source_number, int target_number) {
 namespace {
 
 // Deletes the name only while it still names the open file: a name that
-// someone else has put in its place meanwhile is not ours to delete.
-void DeleteIfStillOurs(host::Host& host, host::Handle file, host::Handle directory, const std::string& name) {
+// someone else has put in its place meanwhile is not ours to delete. Deleted
+// while still held, so that no node opens it in between; where the name
+// still names it after that (SMB without the unix extensions keeps a file
+// that is open), it is closed first and deleted again. The file is closed
+// either way.
+void DeleteAndClose(host::Host& host, host::Handle& file, host::Handle directory, const std::string& name) {
   host::EntryStatus opened;
   host::EntryStatus named;
-  if (host.FileStatus(file, opened).Failed() || host.StatusAt(directory, name, named).Failed()) return;
-  if (opened.identity == named.identity) host.Delete(directory, name);
+  const bool ours = !host.FileStatus(file, opened).Failed() && !host.StatusAt(directory, name, named).Failed() &&
+                    opened.identity == named.identity;
+  if (ours) host.Delete(directory, name);  // whether it went, the name tells
+  const bool still_named =
+      ours && !host.StatusAt(directory, name, named).Failed() && named.identity == opened.identity;
+  host.Close(file);
+  file = {};
+  if (still_named) host.Delete(directory, name);
 }
 
 }  // namespace
@@ -697,7 +786,7 @@ void FileServices::Discard(int number) noexcept {
   OpenFile& file = *files_[number];
   if (file.records) file.records->Forget();
   // Deleted while still locked, so no node opens it in between.
-  if (file.created && file.handle.Valid()) DeleteIfStillOurs(host_, file.handle, file.directory_handle, file.leaf);
+  if (file.created && file.handle.Valid()) DeleteAndClose(host_, file.handle, file.directory_handle, file.leaf);
   Release(file, true);
   files_[number].reset();
 }

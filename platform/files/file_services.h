@@ -142,6 +142,11 @@ class FileServices {
   // (where the system allows) and permissions. A failure before the rename
   // leaves both open and the old file under the name; once the rename is
   // done both are closed, even where the directory flush after it fails.
+  // A rename that fails closes the old file (platform/files/failed_replace.h):
+  // where that leaves its name holding it, the source stays open to be
+  // discarded; where the name had gone, the source takes it (both closed, and
+  // the failure reported) or, where it cannot, stays open as the only copy,
+  // which Discard then only closes.
   void ReplaceFile(int source_number, int target_number);
 
   // A name, or a DOS pattern in the last component: every matching ordinary or
@@ -225,6 +230,9 @@ class FileServices {
   // The directory's entries flushed to disk, so that the deletes and renames
   // in it last ("." for the current directory).
   void FlushDirectory(std::string_view name);
+  // The file system that holds a directory ("." for the current one), as
+  // the host tells it (platform/files/game_file_system.h judges it).
+  host::FileSystemFacts FileSystem(std::string_view directory);
 
  private:
   struct OpenFile;
@@ -285,6 +293,9 @@ class FileServices {
   // The file already under an output file's name, locked for writing
   // before anything changes (nothing where it has gone meanwhile).
   void LockNamed(OpenFile& file, const host::EntryStatus& named);
+  // `file` given the owner and permissions of `model`, the file at
+  // `host_path` it is to replace; refused where the file system does not keep them.
+  void TakeOwnerAndPermissions(host::Handle file, host::Handle model, const std::string& host_path);
   void FlushOutput(OpenFile& file);
   void FlushRecords(OpenFile& file);
   // Output: the written file synced and renamed over the name.
@@ -301,6 +312,8 @@ class FileServices {
   bool TestDeletable(host::Handle directory, const ResolvedPath& where, Spelling spelling);
   // current_handle_, held at the first need.
   host::Handle CurrentDirectoryHandle();
+  // Closed, to be held afresh at the next need (a stale handle).
+  void DropCurrentDirectoryHandle();
 
   host::Host& host_;
   DriveTable drives_;
@@ -313,6 +326,8 @@ class FileServices {
   std::array<std::unique_ptr<OpenFile>, kLastFileNumber + 1> files_;
   // Recorded by the calls that change nothing else too (FreeFile, the refusals).
   mutable int last_dos_error_ = 0;
+  // The fault of the last failure that came from the host.
+  mutable host::Fault last_fault_ = host::Fault::kNone;
 };
 
 }  // namespace platform

@@ -105,6 +105,17 @@ std::vector<std::string> FileServices::MatchingNames(std::string_view pattern) {
   return names;
 }
 
+host::FileSystemFacts FileServices::FileSystem(std::string_view directory) {
+  HeldPath path = Resolve(directory);
+  if (!path.where.leaf.empty() && !path.where.leaf_exists) FailWithDosError(dos_error::kPathNotFound);
+  const HeldDirectory held = NamedDirectory(path);
+  host::FileSystemFacts facts;
+  if (const host::Outcome told = host_.FileSystemOf(held.Handle(), facts); told.Failed()) {
+    FailWithFault(told.fault, Missing::kPath);
+  }
+  return facts;
+}
+
 void FileServices::FlushDirectory(std::string_view name) {
   HeldPath path = Resolve(name);
   if (!path.where.leaf.empty() && !path.where.leaf_exists) FailWithDosError(dos_error::kPathNotFound);

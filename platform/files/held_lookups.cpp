@@ -24,13 +24,19 @@ host::Handle HeldLookups::Held(const std::string& directory) {
 
 bool HeldLookups::ListNames(const std::string& directory, std::vector<std::string>& names) {
   const host::Handle handle = Held(directory);
-  return handle.Valid() && !host_.ListNames(handle, names).Failed();
+  if (!handle.Valid()) return false;
+  const host::Outcome listed = host_.ListNames(handle, names);
+  saw_stale_ |= listed.Failed() && listed.fault == host::Fault::kStale;
+  return !listed.Failed();
 }
 
 bool HeldLookups::Exists(const std::string& directory, const std::string& name) {
   const host::Handle handle = Held(directory);
+  if (!handle.Valid()) return false;
   host::EntryStatus status;
-  return handle.Valid() && !host_.StatusAt(handle, name, status).Failed();
+  const host::Outcome found = host_.StatusAt(handle, name, status);
+  saw_stale_ |= found.Failed() && found.fault == host::Fault::kStale;
+  return !found.Failed();
 }
 
 bool HeldLookups::IsDirectory(const std::string& directory) { return Held(directory).Valid(); }

@@ -38,6 +38,10 @@ class HeldLookups : public PathLookups {
   // or none, the call's own hold then telling so.
   std::optional<HeldDirectory> Take(const std::string& directory);
 
+  // Whether a listing or a look into a held directory found it stale (the
+  // directory replaced on the file server since it was held).
+  bool SawStale() const { return saw_stale_; }
+
  private:
   // Invalid where the directory is missing or none.
   host::Handle Held(const std::string& directory);
@@ -47,6 +51,7 @@ class HeldLookups : public PathLookups {
   host::Handle& current_;
   std::function<host::Handle(const std::string&)> hold_;
   std::map<std::string, host::Handle> held_;  // owned, the current directory's aside
+  bool saw_stale_ = false;
 };
 
 }  // namespace platform

@@ -17,7 +17,9 @@ int DosErrorForFault(host::Fault fault, Missing missing) {
     case Fault::kNotReady: case Fault::kUnavailable: return dos_error::kDriveNotReady;
     case Fault::kMediaError: return dos_error::kDataError;
     case Fault::kUnknownMedia: return dos_error::kUnknownMedia;
-    case Fault::kDeviceError: case Fault::kCrossDevice: case Fault::kOther: break;
+    case Fault::kNoLocks: return dos_error::kSharingBufferExceeded;
+    case Fault::kOwnerNotKept: return dos_error::kAccessDenied;
+    case Fault::kStale: case Fault::kDeviceError: case Fault::kCrossDevice: case Fault::kOther: break;
   }
   return dos_error::kGeneralFailure;
 }
@@ -37,6 +39,9 @@ const char* MessageForFault(host::Fault fault, Missing missing) {
     case Fault::kNotReady: return "Disk not ready";
     case Fault::kUnavailable: return "Device unavailable";
     case Fault::kMediaError: case Fault::kUnknownMedia: return "Disk-media error";
+    case Fault::kNoLocks: return "Locks are not available on this file system";
+    case Fault::kStale: return "Stale file handle";
+    case Fault::kOwnerNotKept: return "Owner not kept";
     case Fault::kNone: case Fault::kCrossDevice: case Fault::kOther: break;
   }
   return "Unprintable error";

@@ -13,7 +13,10 @@ namespace platform {
 // "Disk full" (39); kTooManyFiles "Too many files" (4); kDeviceError "Device
 // I/O error" (31); kNotReady "Disk not ready" (21); kUnavailable "Device
 // unavailable" (21); kMediaError "Disk-media error" (23); kUnknownMedia
-// "Disk-media error" (26); kCrossDevice and kOther "Unprintable error" (31).
+// "Disk-media error" (26); kNoLocks "Locks are not available on this file
+// system" (36); kStale "Stale file handle" (31); kOwnerNotKept "Owner not
+// kept" (5); kCrossDevice and kOther
+// "Unprintable error" (31).
 int DosErrorForFault(host::Fault fault, Missing missing);
 const char* MessageForFault(host::Fault fault, Missing missing);
 

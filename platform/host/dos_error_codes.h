@@ -19,6 +19,7 @@ inline constexpr int kDataError = 23;  // a sector read back wrong (bad CRC)
 inline constexpr int kUnknownMedia = 26;
 inline constexpr int kGeneralFailure = 31;
 inline constexpr int kSharingViolation = 32;
+inline constexpr int kSharingBufferExceeded = 36;  // no locks to be had
 inline constexpr int kDiskFull = 39;
 inline constexpr int kFileExists = 80;
 }  // namespace dos_error

@@ -35,7 +35,9 @@ struct EntryStatus {
   // elsewhere false, and a name beginning with "." is what hides an entry.
   bool hidden = false;
   bool system = false;
-  std::uint64_t links = 1;  // the names it has; a file written in place must have one
+  // The names it has; a file written in place must have one. 0 for an open
+  // file deleted, or whose delete waits for its last open to close.
+  std::uint64_t links = 1;
   FileIdentity identity;
   EntryVersion version;
 };

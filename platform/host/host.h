@@ -19,6 +19,7 @@
 #include "platform/host/disk_room.h"
 #include "platform/host/entry_status.h"
 #include "platform/host/file_access.h"
+#include "platform/host/file_system.h"
 
 namespace platform::host {
 
@@ -41,6 +42,9 @@ enum class Fault {
   kMediaError,      // a checksum or the file system's own structure failed
   kUnknownMedia,
   kCrossDevice,     // a rename to another disk or file system
+  kNoLocks,         // the file system takes no locks (or has run out of them)
+  kOwnerNotKept,    // the owner or permissions given were answered as set, yet read back otherwise
+  kStale,           // the file or directory is gone on the file server (a stale handle)
   kOther,
 };
 
@@ -101,6 +105,9 @@ class Host {
   virtual Outcome MakeDirectory(Handle directory, const std::string& name, unsigned permissions) = 0;
   // The directory's entries flushed to disk, so that the renames and deletes in it last.
   virtual Outcome FlushDirectory(Handle directory) = 0;
+  // The file system that holds the held directory: what it is, where it
+  // comes from and how it was mounted, as far as the system tells.
+  virtual Outcome FileSystemOf(Handle directory, FileSystemFacts& facts) = 0;
 
   // A host path looked up as it stands, links followed: for the lookups of
   // names (which entry a DOS name means) that nothing is opened or changed by.
@@ -136,7 +143,13 @@ class Host {
   // `file` takes the owner and permissions of `model`, the file it is to
   // replace, so that the game's nodes can go on using it: the owner where the
   // system allows, the permissions always (a failure there is a failure).
+  // What the system answered as done is read back: kOwnerNotKept where the
+  // file came out otherwise (a share that keeps no owners, or maps root to
+  // nobody).
   virtual Outcome TakeOwnerAndPermissions(Handle file, Handle model) = 0;
+  // The open file's owner and permissions as a sysop reads them
+  // ("bbs:bbs 0660"); empty on a system whose files have no owners.
+  virtual std::string OwnerText(Handle file) = 0;
   // The room on the disk that holds the open file.
   virtual Outcome DiskRoomOf(Handle file, DiskRoom& room) = 0;
 

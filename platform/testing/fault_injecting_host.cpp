@@ -70,6 +70,13 @@ host::Outcome FaultInjectingHost::FlushDirectory(host::Handle directory) {
   return real_.FlushDirectory(directory);
 }
 
+host::Outcome FaultInjectingHost::FileSystemOf(host::Handle directory, host::FileSystemFacts& facts) {
+  if (const host::Fault fault = Fails(HostCall::kFileSystem); fault != host::Fault::kNone) return Injected(fault);
+  if (!file_system_) return real_.FileSystemOf(directory, facts);
+  facts = *file_system_;
+  return host::Succeeded();
+}
+
 host::Outcome FaultInjectingHost::PathStatus(const std::string& host_path, host::EntryStatus& status) {
   if (const host::Fault fault = Fails(HostCall::kStatus); fault != host::Fault::kNone) return Injected(fault);
   return real_.PathStatus(host_path, status);
@@ -134,7 +141,10 @@ host::Outcome FaultInjectingHost::DiskRoomOf(host::Handle file, host::DiskRoom& 
 
 host::Outcome FaultInjectingHost::Replace(host::Handle file, host::Handle directory, const std::string& name,
                                           host::Handle new_directory, const std::string& new_name) {
-  if (const host::Fault fault = Fails(HostCall::kRename); fault != host::Fault::kNone) return Injected(fault);
+  if (const host::Fault fault = Fails(HostCall::kRename); fault != host::Fault::kNone) {
+    if (replace_removes_target_) real_.Delete(new_directory, new_name);
+    return Injected(fault);
+  }
   return real_.Replace(file, directory, name, new_directory, new_name);
 }
 

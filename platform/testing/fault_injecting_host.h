@@ -16,9 +16,9 @@ namespace platform {
 enum class HostCall {
   kHoldDirectory, kClose, kStatus, kList, kMakeDirectory, kFlushDirectory,
   kOpen, kFileStatus, kRead, kWrite, kFlush, kStartWriteback, kTruncate,
-  kTakeOwnerAndPermissions, kDiskRoom, kRename, kDelete, kIsHeld, kCurrentDirectory,
+  kTakeOwnerAndPermissions, kDiskRoom, kRename, kDelete, kIsHeld, kCurrentDirectory, kFileSystem,
 };
-inline constexpr int kHostCallKinds = 19;
+inline constexpr int kHostCallKinds = 20;
 
 class FaultInjectingHost : public host::Host {
  public:
@@ -35,6 +35,12 @@ class FaultInjectingHost : public host::Host {
   void FailCall(int k, host::Fault fault, std::optional<HostCall> kind = std::nullopt, int times = 1);
   // Every later call of `kind` fails with `fault`.
   void FailEvery(HostCall kind, host::Fault fault);
+  // A Replace planned to fail first deletes the name it was to replace, as
+  // the Linux SMB client does before it gives up (it unlinks the target and
+  // tries the rename again).
+  void RemoveTargetWhenReplaceFails(bool remove = true) { replace_removes_target_ = remove; }
+  // The directory's file system is told as this (nothing: what it really is).
+  void FakeFileSystem(std::optional<host::FileSystemFacts> facts) { file_system_ = std::move(facts); }
   // Forget the planned failures.
   void ClearFailures();
   // The disk's room reports this many bytes free for every program
@@ -53,6 +59,7 @@ class FaultInjectingHost : public host::Host {
   host::Outcome ListEntries(host::Handle directory, std::vector<host::ListedEntry>& entries) override;
   host::Outcome MakeDirectory(host::Handle directory, const std::string& name, unsigned permissions) override;
   host::Outcome FlushDirectory(host::Handle directory) override;
+  host::Outcome FileSystemOf(host::Handle directory, host::FileSystemFacts& facts) override;
   host::Outcome PathStatus(const std::string& host_path, host::EntryStatus& status) override;
   host::Outcome ListNamesAtPath(const std::string& host_path, std::vector<std::string>& names) override;
   host::Outcome Open(host::Handle directory, const std::string& name, host::Access access, host::Creation creation,
@@ -65,6 +72,7 @@ class FaultInjectingHost : public host::Host {
   void StartWriteback(host::Handle file, std::int64_t offset, std::int64_t length) override;
   host::Outcome Truncate(host::Handle file, std::int64_t length) override;
   host::Outcome TakeOwnerAndPermissions(host::Handle file, host::Handle model) override;
+  std::string OwnerText(host::Handle file) override { return real_.OwnerText(file); }
   host::Outcome DiskRoomOf(host::Handle file, host::DiskRoom& room) override;
   host::Outcome Replace(host::Handle file, host::Handle directory, const std::string& name,
                         host::Handle new_directory, const std::string& new_name) override;
@@ -91,6 +99,8 @@ class FaultInjectingHost : public host::Host {
   int counts_[kHostCallKinds] = {};
   int total_ = 0;
   std::optional<std::uint64_t> free_space_;
+  bool replace_removes_target_ = false;
+  std::optional<host::FileSystemFacts> file_system_;
 };
 
 }  // namespace platform

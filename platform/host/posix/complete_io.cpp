@@ -86,8 +86,16 @@ int SyncDirectory(SystemCalls& calls, int directory_fd) {
 }
 
 int TakeOverOwnerAndMode(SystemCalls& calls, int fd, const struct stat& old) {
-  if (calls.ChangeOwner(fd, old.st_uid, old.st_gid) != 0) calls.ChangeOwner(fd, static_cast<uid_t>(-1), old.st_gid);
-  return calls.ChangeMode(fd, old.st_mode & 07777);  // after the owner: a change of owner may clear set-id bits
+  const bool owner_given = calls.ChangeOwner(fd, old.st_uid, old.st_gid) == 0;
+  const bool group_given = owner_given || calls.ChangeOwner(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+  // After the owner: a change of owner may clear set-id bits.
+  if (calls.ChangeMode(fd, old.st_mode & 07777) != 0) return -1;
+  struct stat now {};
+  if (calls.FileStatus(fd, now) != 0) return -1;
+  // The set-id bits are left out: the system clears them where it may.
+  const bool kept = (!owner_given || now.st_uid == old.st_uid) && (!group_given || now.st_gid == old.st_gid) &&
+                    (now.st_mode & 0777) == (old.st_mode & 0777);
+  return kept ? 0 : 1;
 }
 
 int LockWholeFile(SystemCalls& calls, int fd, host::LockKind kind) {
@@ -108,11 +116,13 @@ bool IsLockConflict(int error_number) { return error_number == EAGAIN || error_n
 bool IsHeldByAnotherProgram(SystemCalls& calls, int directory_fd, const std::string& name) {
   int fd = OpenAtRetrying(calls, directory_fd, name, O_RDWR | O_NONBLOCK, 0);
   host::LockKind kind = host::LockKind::kExclusive;
+  // An SMB share refuses the open itself while another machine holds the file.
+  if (fd < 0 && errno == EBUSY) return true;
   if (fd < 0) {
     fd = OpenAtRetrying(calls, directory_fd, name, O_RDONLY | O_NONBLOCK, 0);
     kind = host::LockKind::kShared;
   }
-  if (fd < 0) return false;
+  if (fd < 0) return errno == EBUSY;
   const bool held = LockWholeFile(calls, fd, kind) != 0 && IsLockConflict(errno);
   calls.Close(fd);
   return held;

@@ -32,6 +32,8 @@ int SyncDirectory(SystemCalls& calls, int directory_fd);
 // is to replace, so that the game's nodes can go on using it. The owner is
 // taken where the system allows (root may give a file away, others only to a
 // group of their own); 0, or -1 with errno where the permissions cannot be set.
+// What the calls answered as done is read back: 1 where the file came out
+// otherwise (the owner or group a call gave, or the permission bits).
 int TakeOverOwnerAndMode(SystemCalls& calls, int fd, const struct stat& old);
 
 // A non-blocking open-file-description lock over the whole file (F_RDLCK for
@@ -42,8 +44,9 @@ bool IsLockConflict(int error_number);
 // Whether an open file of another program (or of this one) holds a lock on
 // `name`: a write lock is tested for where the file opens for writing, else a
 // read lock (a descriptor for reading can test for writers only). Never
-// waits: a FIFO put under the name opens at once. False where the file
-// cannot be opened at all (what cannot be opened cannot be tested).
+// waits: a FIFO put under the name opens at once. True where the open is
+// refused with EBUSY (an SMB share's sharing violation); false where the
+// file cannot be opened otherwise (what cannot be opened cannot be tested).
 bool IsHeldByAnotherProgram(SystemCalls& calls, int directory_fd, const std::string& name);
 
 }  // namespace platform

@@ -14,7 +14,11 @@ host::Fault FaultOfErrno(int error_number) {
     case EROFS: return Fault::kWriteProtected;
     case ENOSPC: case EDQUOT: return Fault::kDiskFull;
     case EMFILE: case ENFILE: return Fault::kTooManyFiles;
-    case EAGAIN: return Fault::kHeld;
+    // EBUSY: an SMB share's sharing violation, which the Linux client gives
+    // for an open, rename or unlink of a file another machine holds.
+    case EAGAIN: case EBUSY: return Fault::kHeld;
+    case ENOLCK: return Fault::kNoLocks;
+    case ESTALE: return Fault::kStale;
     case EEXIST: return Fault::kExists;
     case EIO: return Fault::kDeviceError;
     case ENOMEDIUM: return Fault::kNotReady;

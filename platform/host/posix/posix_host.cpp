@@ -2,12 +2,17 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
+#include <optional>
+
+#include "platform/host/mount_table.h"
 #include "platform/host/posix/complete_io.h"
 #include "platform/host/posix/directory_walk.h"
 #include "platform/host/posix/disk_room.h"
 #include "platform/host/posix/entry_status.h"
 #include "platform/host/posix/errno_map.h"
+#include "platform/host/posix/owner_text.h"
 #include "platform/host/posix/process.h"
 #include "platform/host/posix/sharing_open.h"
 
@@ -24,7 +29,9 @@ host::Outcome Checked(int result) { return result == 0 ? host::Succeeded() : Las
 
 host::Outcome PosixHost::HoldDirectory(const std::string& host_path, host::Handle& directory,
                                        std::string& refused_link) {
-  const DirectoryWalk walk = WalkToDirectory(calls_, host_path);
+  DirectoryWalk walk = WalkToDirectory(calls_, host_path);
+  // A directory on the way replaced on the file server: the walk starts again from the root, once.
+  if (walk.fd < 0 && walk.error == ESTALE) walk = WalkToDirectory(calls_, host_path);
   refused_link = walk.refused_link;
   if (!walk.refused_link.empty()) return host::FailedWith(host::Fault::kIsLink, walk.error);
   if (walk.fd < 0) return FailedWithErrno(walk.error);
@@ -65,6 +72,27 @@ host::Outcome PosixHost::MakeDirectory(host::Handle directory, const std::string
 }
 
 host::Outcome PosixHost::FlushDirectory(host::Handle directory) { return Checked(SyncDirectory(calls_, Fd(directory))); }
+
+host::Outcome PosixHost::FileSystemOf(host::Handle directory, host::FileSystemFacts& facts) {
+  struct stat status {};
+  std::uint64_t magic = 0;
+  if (calls_.FileStatus(Fd(directory), status) != 0 || calls_.FileSystemType(Fd(directory), magic) != 0) {
+    return LastError();
+  }
+  facts = {};
+  // The mount table tells the type, source and options; without it (no
+  // /proc in a chroot) the magic number still tells the kind.
+  std::string table;
+  if (calls_.ReadMountTable(table) == 0) {
+    if (std::optional<host::MountEntry> mount = host::MountOfDevice(table, major(status.st_dev), minor(status.st_dev))) {
+      facts.type = std::move(mount->type);
+      facts.source = std::move(mount->source);
+      facts.options = std::move(mount->options);
+    }
+  }
+  facts.kind = host::FileSystemKindOf(facts.type, magic);
+  return host::Succeeded();
+}
 
 host::Outcome PosixHost::PathStatus(const std::string& host_path, host::EntryStatus& status) {
   return Checked(PathEntryStatus(calls_, host_path, status));
@@ -113,7 +141,15 @@ host::Outcome PosixHost::Truncate(host::Handle file, std::int64_t length) {
 host::Outcome PosixHost::TakeOwnerAndPermissions(host::Handle file, host::Handle model) {
   struct stat replaced {};
   if (calls_.FileStatus(Fd(model), replaced) != 0) return LastError();
-  return Checked(TakeOverOwnerAndMode(calls_, Fd(file), replaced));
+  const int taken = TakeOverOwnerAndMode(calls_, Fd(file), replaced);
+  if (taken > 0) return host::FailedWith(host::Fault::kOwnerNotKept);
+  return Checked(taken);
+}
+
+std::string PosixHost::OwnerText(host::Handle file) {
+  struct stat status {};
+  if (calls_.FileStatus(Fd(file), status) != 0) return "";
+  return OwnerAndModeText(status);
 }
 
 host::Outcome PosixHost::DiskRoomOf(host::Handle file, host::DiskRoom& room) {

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -161,6 +162,31 @@ int PosixSystemCalls::ListDirectoryAt(int directory_fd, std::vector<std::string>
 }
 
 int PosixSystemCalls::FileSystemStatus(int fd, struct statvfs& status) { return ::fstatvfs(fd, &status); }
+
+int PosixSystemCalls::FileSystemType(int fd, std::uint64_t& magic) {
+  struct statfs status {};
+  if (::fstatfs(fd, &status) != 0) return -1;
+  magic = static_cast<std::uint64_t>(status.f_type) & 0xFFFFFFFFu;  // a signed 32-bit word on some systems
+  return 0;
+}
+
+int PosixSystemCalls::ReadMountTable(std::string& text) {
+  const int fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  text.clear();
+  char buffer[16 * 1024];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      const int error = errno;
+      ::close(fd);
+      errno = error;
+      return got == 0 ? 0 : -1;
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+}
 
 SystemCalls& RealSystemCalls() {
   static PosixSystemCalls calls;

@@ -4,6 +4,7 @@
 // (or false) on failure with errno set; nothing here retries or completes a
 // short transfer, the file services do that.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -71,6 +72,10 @@ class SystemCalls {
   virtual int MakeDirectoryAt(int directory_fd, const std::string& name, mode_t mode) = 0;
   // fstatvfs(2): the size and free space of the file system that holds the open file.
   virtual int FileSystemStatus(int fd, struct statvfs& status) = 0;
+  // fstatfs(2)'s f_type: the magic number of the file system's kind.
+  virtual int FileSystemType(int fd, std::uint64_t& magic) = 0;
+  // The text of /proc/self/mountinfo (-1 with errno where there is none).
+  virtual int ReadMountTable(std::string& text) = 0;
 };
 
 // The real calls.
@@ -104,6 +109,8 @@ class PosixSystemCalls : public SystemCalls {
   int ListDirectoryAt(int directory_fd, std::vector<std::string>& names) override;
   int MakeDirectoryAt(int directory_fd, const std::string& name, mode_t mode) override;
   int FileSystemStatus(int fd, struct statvfs& status) override;
+  int FileSystemType(int fd, std::uint64_t& magic) override;
+  int ReadMountTable(std::string& text) override;
 };
 
 // The process-wide real calls (what FileServices() uses).

@@ -39,6 +39,7 @@ Fault FaultForWindowsError(unsigned long error) {
     case kDiskQuotaExceeded:
       return Fault::kDiskFull;
     case ERROR_TOO_MANY_OPEN_FILES: return Fault::kTooManyFiles;
+    case ERROR_SHARING_BUFFER_EXCEEDED: return Fault::kNoLocks;
     case ERROR_GEN_FAILURE:
     case ERROR_WRITE_FAULT:
     case ERROR_READ_FAULT:

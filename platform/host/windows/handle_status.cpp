@@ -35,6 +35,12 @@ host::Outcome StatusOfHandle(HANDLE handle, host::EntryStatus& status) {
       ::GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) ? basic.ChangeTime.QuadPart : 0;
   const bool disk_file = ::GetFileType(handle) == FILE_TYPE_DISK;
   status = StatusOfHandleInfo(info, reparse_tag, change_time, disk_file);
+  // A file whose delete waits for its last open to close (on a volume
+  // without POSIX deletes, on an SMB share) keeps no name after that.
+  FILE_STANDARD_INFO standard{};
+  if (::GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard) && standard.DeletePending) {
+    status.links = 0;
+  }
   return host::Succeeded();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/host/windows/directory_listing.h"
 #include "platform/host/windows/directory_walk.h"
 #include "platform/host/windows/error_map.h"
+#include "platform/host/windows/file_system.h"
 #include "platform/host/windows/host_path.h"
 #include "platform/host/windows/name_status.h"
 #include "platform/host/windows/private_access.h"
@@ -103,6 +104,12 @@ host::Outcome WindowsHost::ListEntries(host::Handle directory, std::vector<host:
   const std::optional<Opened> opened = Find(directory);
   if (!opened || !opened->directory) return NotHeld();
   return ListDirectory(opened->path, entries);
+}
+
+host::Outcome WindowsHost::FileSystemOf(host::Handle directory, host::FileSystemFacts& facts) {
+  const std::optional<Opened> opened = Find(directory);
+  if (!opened || !opened->directory) return NotHeld();
+  return FileSystemOfDirectory(opened->handle, opened->path, facts);
 }
 
 host::Outcome WindowsHost::MakeDirectory(host::Handle directory, const std::string& name, unsigned permissions) {

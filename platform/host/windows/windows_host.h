@@ -30,6 +30,7 @@ class WindowsHost : public host::Host {
   host::Outcome ListEntries(host::Handle directory, std::vector<host::ListedEntry>& entries) override;
   host::Outcome MakeDirectory(host::Handle directory, const std::string& name, unsigned permissions) override;
   host::Outcome FlushDirectory(host::Handle directory) override;
+  host::Outcome FileSystemOf(host::Handle directory, host::FileSystemFacts& facts) override;
   host::Outcome PathStatus(const std::string& host_path, host::EntryStatus& status) override;
   host::Outcome ListNamesAtPath(const std::string& host_path, std::vector<std::string>& names) override;
 
@@ -43,6 +44,8 @@ class WindowsHost : public host::Host {
   void StartWriteback(host::Handle file, std::int64_t offset, std::int64_t length) override;
   host::Outcome Truncate(host::Handle file, std::int64_t length) override;
   host::Outcome TakeOwnerAndPermissions(host::Handle file, host::Handle model) override;
+  // Windows' files have no owner the game's nodes depend on: empty.
+  std::string OwnerText(host::Handle) override { return ""; }
   host::Outcome DiskRoomOf(host::Handle file, host::DiskRoom& room) override;
 
   host::Outcome Replace(host::Handle file, host::Handle directory, const std::string& name,

@@ -9,6 +9,7 @@
 #include "platform/host/windows/handle_status.h"
 #include "platform/host/windows/name_status.h"
 #include "platform/host/windows/open_rights.h"
+#include "platform/host/windows/range_lock.h"
 #include "platform/host/windows/windows_host.h"
 
 namespace platform::windows {
@@ -60,6 +61,18 @@ host::Outcome WindowsHost::Open(host::Handle directory, const std::string& name,
     if (!StillNamed(path, opened)) {
       ::CloseHandle(handle);
       continue;
+    }
+    // Beside the share mode, the lock a node or ConfigTool across an SMB share sees.
+    if (TakesRangeLock(access, sharing) && !LockWholeRange(handle, sharing == host::LockKind::kExclusive)) {
+      const host::Outcome refused = LastErrorOutcome();
+      // A file made by this open that another open took in this instant is deleted again.
+      if (creation == host::Creation::kNew) {
+        FILE_DISPOSITION_INFO disposition{};
+        disposition.DeleteFile = TRUE;
+        ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
+      }
+      ::CloseHandle(handle);
+      return refused;
     }
     Opened entry;
     entry.handle = handle;

@@ -6,6 +6,7 @@
 #include "platform/host/windows/error_map.h"
 #include "platform/host/windows/handle_status.h"
 #include "platform/host/windows/name_status.h"
+#include "platform/host/windows/range_lock.h"
 #include "platform/host/windows/windows_host.h"
 
 namespace platform::windows {
@@ -183,8 +184,12 @@ bool WindowsHost::IsHeld(host::Handle directory, const std::string& name) {
   HANDLE probe = ::CreateFileW(path.c_str(), FILE_READ_DATA | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
                                FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (probe != INVALID_HANDLE_VALUE) {
+    // No open here; a lock taken across an SMB share (a POSIX lock on the
+    // server, a Linux client's lock) still holds the range.
+    const bool locked = !LockWholeRange(probe, true) && ::GetLastError() == ERROR_LOCK_VIOLATION;
+    if (!locked) UnlockWholeRange(probe);
     ::CloseHandle(probe);
-    return false;
+    return locked;
   }
   if (::GetLastError() != ERROR_SHARING_VIOLATION) return false;
   host::EntryStatus status;

@@ -59,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{Fault::kUnavailable, Missing::kFile, "Device unavailable", 21},
                       FaultCase{Fault::kMediaError, Missing::kFile, "Disk-media error", 23},
                       FaultCase{Fault::kUnknownMedia, Missing::kFile, "Disk-media error", 26},
+                      FaultCase{Fault::kNoLocks, Missing::kFile, "Locks are not available on this file system", 36},
+                      FaultCase{Fault::kStale, Missing::kPath, "Stale file handle", 31},
                       FaultCase{Fault::kCrossDevice, Missing::kFile, "Unprintable error", 31},
                       FaultCase{Fault::kOther, Missing::kPath, "Unprintable error", 31}));
 
@@ -132,7 +134,38 @@ INSTANTIATE_TEST_SUITE_P(
         SeamCase{"kill held", Operation::kKill, HostCall::kIsHeld, Fault::kHeld, "Permission denied", 32},
         SeamCase{"read device", Operation::kReadLine, HostCall::kRead, Fault::kDeviceError, "Device I/O error", 31},
         SeamCase{"read bad checksum", Operation::kReadLine, HostCall::kRead, Fault::kMediaError, "Disk-media error",
-                 23}));
+                 23},
+        SeamCase{"input no locks", Operation::kOpenInput, HostCall::kOpen, Fault::kNoLocks,
+                 "Locks are not available on this file system", 36},
+        SeamCase{"read stale", Operation::kReadLine, HostCall::kRead, Fault::kStale, "Stale file handle", 31}));
+
+// A directory replaced on the file server makes the held one stale: the open
+// walks from the root again, once.
+TEST_F(FilesFixture, StaleOpenIsTriedOnceMoreFromTheRoot) {
+  dir.Write("a.dat", "line\r\n");
+  ASSERT_TRUE(files.Exists("a.dat"));  // the current directory held, as the first lookup holds it
+  const int holds = host.Calls(HostCall::kHoldDirectory);
+  host.FailCall(1, Fault::kStale, HostCall::kOpen);
+  files.Open("a.dat", 1, FileMode::kInput, Sharing::kOrdinary);
+  EXPECT_EQ(files.ReadLine(1), "line");
+  EXPECT_EQ(host.Calls(HostCall::kHoldDirectory), holds + 2);
+  files.Close(1);
+  host.FailCall(1, Fault::kStale, HostCall::kOpen, 2);
+  EXPECT_EQ(FatalMessage([&] { files.Open("a.dat", 1, FileMode::kInput, Sharing::kOrdinary); }), "Stale file handle");
+  EXPECT_FALSE(files.IsOpen(1));
+}
+
+// The current directory held since an earlier call and replaced on the
+// server since: the name is looked for again in the directory reached anew.
+TEST_F(FilesFixture, StaleLookupIsTriedOnceMoreFromTheRoot) {
+  dir.Write("A.DAT", "line\r\n");  // found by the listing alone
+  ASSERT_TRUE(files.Exists("a.dat"));
+  host.FailCall(1, Fault::kStale, HostCall::kList);
+  EXPECT_TRUE(files.Exists("a.dat"));
+  host.FailCall(1, Fault::kStale, HostCall::kList);
+  files.Open("a.dat", 1, FileMode::kInput, Sharing::kOrdinary);
+  EXPECT_EQ(files.ReadLine(1), "line");
+}
 
 TEST_F(FilesFixture, OpenThatSucceedsClearsTheLastExtendedError) {
   files.SetLastDosError(21);

@@ -51,6 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
                       MappingCase{ENXIO, Missing::kFile, "Device unavailable", 21},
                       MappingCase{ENODEV, Missing::kFile, "Device unavailable", 21},
                       MappingCase{EAGAIN, Missing::kFile, "Permission denied", 32},
+                      MappingCase{EBUSY, Missing::kFile, "Permission denied", 32},  // an SMB sharing violation
+                      MappingCase{ENOLCK, Missing::kFile, "Locks are not available on this file system", 36},
+                      MappingCase{ESTALE, Missing::kPath, "Stale file handle", 31},
                       // An unreadable medium: a bad checksum, a corrupted file system, a medium of a kind the drive cannot read.
                       MappingCase{EBADMSG, Missing::kFile, "Disk-media error", 23},
                       MappingCase{EUCLEAN, Missing::kFile, "Disk-media error", 23},

@@ -62,10 +62,12 @@ int FaultInjectingSystemCalls::Truncate(int fd, off_t length) {
   return Fails(SystemCall::kTruncate) ? -1 : real_.Truncate(fd, length);
 }
 int FaultInjectingSystemCalls::ChangeMode(int fd, mode_t mode) {
-  return Fails(SystemCall::kChangeMode) ? -1 : real_.ChangeMode(fd, mode);
+  if (Fails(SystemCall::kChangeMode)) return -1;
+  return ignore_owner_and_mode_ ? 0 : real_.ChangeMode(fd, mode);
 }
 int FaultInjectingSystemCalls::ChangeOwner(int fd, uid_t owner, gid_t group) {
-  return Fails(SystemCall::kChangeOwner) ? -1 : real_.ChangeOwner(fd, owner, group);
+  if (Fails(SystemCall::kChangeOwner)) return -1;
+  return ignore_owner_and_mode_ ? 0 : real_.ChangeOwner(fd, owner, group);
 }
 int FaultInjectingSystemCalls::FileStatus(int fd, struct stat& status) {
   return Fails(SystemCall::kFileStatus) ? -1 : real_.FileStatus(fd, status);
@@ -124,6 +126,23 @@ int FaultInjectingSystemCalls::FileSystemStatus(int fd, struct statvfs& status) 
     status.f_bavail = static_cast<fsblkcnt_t>(*free_space_ / status.f_frsize);
     status.f_bfree = status.f_bavail;
   }
+  return 0;
+}
+
+int FaultInjectingSystemCalls::FileSystemType(int fd, std::uint64_t& magic) {
+  if (Fails(SystemCall::kFileSystemStatus) || real_.FileSystemType(fd, magic) != 0) return -1;
+  if (fake_magic_) magic = *fake_magic_;
+  return 0;
+}
+
+int FaultInjectingSystemCalls::ReadMountTable(std::string& text) {
+  if (Fails(SystemCall::kMountTable)) return -1;
+  if (!fake_mount_table_) return real_.ReadMountTable(text);
+  if (fake_mount_table_->empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  text = *fake_mount_table_;
   return 0;
 }
 

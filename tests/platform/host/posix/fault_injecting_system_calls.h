@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/host/posix/system_calls.h"
@@ -13,13 +14,13 @@ namespace platform {
 
 // The calls on a name in a held directory count as their path kinds (OpenAt
 // as kOpen, StatusAt as kPathStatus, ...; MakeDirectoryAt as kOpen); the steps of a directory walk have
-// kinds of their own.
+// kinds of their own; fstatfs counts as kFileSystemStatus.
 enum class SystemCall {
   kOpen, kClose, kRead, kWrite, kSync, kTruncate, kFileStatus, kPathStatus,
   kRename, kUnlink, kLock, kListDirectory, kChangeMode, kChangeOwner,
-  kOpenEntry, kReadLink, kFileSystemStatus, kStartWriteback,
+  kOpenEntry, kReadLink, kFileSystemStatus, kStartWriteback, kMountTable,
 };
-inline constexpr int kSystemCallKinds = 18;
+inline constexpr int kSystemCallKinds = 19;
 
 class FaultInjectingSystemCalls : public SystemCalls {
  public:
@@ -30,6 +31,15 @@ class FaultInjectingSystemCalls : public SystemCalls {
   void FailCall(int k, int error_number, std::optional<SystemCall> kind = std::nullopt, int times = 1);
   // Every later call of `kind` fails with error_number.
   void FailEvery(SystemCall kind, int error_number);
+  // fchown and fchmod answer 0 and change nothing, as a share that keeps no
+  // owners does (SMB without the unix extensions; root as nobody on NFS).
+  void IgnoreOwnerAndModeChanges(bool ignore = true) { ignore_owner_and_mode_ = ignore; }
+  // fstatfs answers this magic number and /proc/self/mountinfo this text
+  // (nothing: what the system has; an empty text: a system without the file).
+  void FakeFileSystem(std::optional<std::uint64_t> magic, std::optional<std::string> mount_table) {
+    fake_magic_ = magic;
+    fake_mount_table_ = std::move(mount_table);
+  }
   // Forget the planned failures.
   void ClearFailures();
   // Reads and writes move at most this many bytes per call (0: no limit).
@@ -70,6 +80,8 @@ class FaultInjectingSystemCalls : public SystemCalls {
   int ListDirectoryAt(int directory_fd, std::vector<std::string>& names) override;
   int MakeDirectoryAt(int directory_fd, const std::string& name, mode_t mode) override;
   int FileSystemStatus(int fd, struct statvfs& status) override;
+  int FileSystemType(int fd, std::uint64_t& magic) override;
+  int ReadMountTable(std::string& text) override;
 
  private:
   struct Plan {
@@ -88,6 +100,9 @@ class FaultInjectingSystemCalls : public SystemCalls {
   int total_ = 0;
   std::size_t transfer_limit_ = 0;
   std::optional<std::uint64_t> free_space_;
+  bool ignore_owner_and_mode_ = false;
+  std::optional<std::uint64_t> fake_magic_;
+  std::optional<std::string> fake_mount_table_;
 };
 
 }  // namespace platform

@@ -65,7 +65,19 @@ INSTANTIATE_TEST_SUITE_P(
         SeamCase{"input other", Operation::kOpenInput, SystemCall::kOpen, EINVAL, "Unprintable error", 31},
         SeamCase{"input interrupted", Operation::kOpenInput, SystemCall::kOpen, EINTR, nullptr, 0},
         SeamCase{"lock held elsewhere", Operation::kOpenInput, SystemCall::kLock, EAGAIN, "Permission denied", 32},
-        SeamCase{"lock unsupported", Operation::kOpenInput, SystemCall::kLock, ENOLCK, "Unprintable error", 31},
+        SeamCase{"lock unsupported", Operation::kOpenInput, SystemCall::kLock, ENOLCK,
+                 "Locks are not available on this file system", 36},
+        // What a network file system adds: a sharing violation of an SMB
+        // share (EBUSY) from an open, rename or unlink, and a handle the
+        // server no longer knows (ESTALE), met once and then walked past.
+        SeamCase{"input sharing violation", Operation::kOpenInput, SystemCall::kOpen, EBUSY, "Permission denied", 32},
+        SeamCase{"close rename sharing violation", Operation::kCloseOutput, SystemCall::kRename, EBUSY,
+                 "Permission denied", 32},
+        SeamCase{"kill sharing violation", Operation::kKill, SystemCall::kUnlink, EBUSY, "Permission denied", 32},
+        SeamCase{"input stale once", Operation::kOpenInput, SystemCall::kOpen, ESTALE, nullptr, 0},
+        SeamCase{"output stale once", Operation::kCreateOutput, SystemCall::kOpen, ESTALE, nullptr, 0},
+        SeamCase{"walk stale once", Operation::kOpenInput, SystemCall::kOpenEntry, ESTALE, nullptr, 0},
+        SeamCase{"read stale", Operation::kReadLine, SystemCall::kRead, ESTALE, "Stale file handle", 31},
         SeamCase{"lock interrupted", Operation::kOpenInput, SystemCall::kLock, EINTR, nullptr, 0},
         SeamCase{"output directory gone", Operation::kCreateOutput, SystemCall::kOpen, ENOENT, "Path not found", 3},
         SeamCase{"output not a directory", Operation::kCreateOutput, SystemCall::kOpen, ENOTDIR, "Path not found", 3},

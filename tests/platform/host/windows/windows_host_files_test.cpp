@@ -107,6 +107,61 @@ TEST_F(FilesTest, ConfigToolGetsHeldForAFileANodeHolds) {
   }
 }
 
+// The byte-range lock beside the share mode, which Samba carries onto a
+// POSIX lock on its server: a node that shares everything still meets it.
+TEST_F(FilesTest, ConfigToolsOpensHoldAByteRangeLockBesideTheShareMode) {
+  MakeFile("umn.dat", " 1 \r\n");
+  struct Case {
+    Access access;
+    LockKind sharing;
+    bool node_may_read_lock;   // a node's shared range lock
+    bool node_may_write_lock;  // a node's exclusive one
+  };
+  const Case cases[] = {
+      {Access::kRead, LockKind::kShared, true, false},
+      {Access::kReadWrite, LockKind::kShared, true, true},  // ordinary use that writes: the share mode alone
+  };
+  for (const Case& c : cases) {
+    Handle ours;
+    ASSERT_FALSE(OpenFile("umn.dat", c.access, Creation::kExisting, c.sharing, ours).Failed());
+    Win32Handle node(NodeOpen("umn.dat", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE));
+    ASSERT_TRUE(node.Valid()) << ::GetLastError();
+    for (const bool exclusive : {false, true}) {
+      OVERLAPPED from_start{};
+      const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+      const bool locked = ::LockFileEx(node.Get(), flags, 0, 0xFFFFFFFFu, 0x7FFFFFFFu, &from_start) != FALSE;
+      EXPECT_EQ(locked, exclusive ? c.node_may_write_lock : c.node_may_read_lock) << static_cast<int>(c.access);
+      if (locked) {
+        ::UnlockFileEx(node.Get(), 0, 0xFFFFFFFFu, 0x7FFFFFFFu, &from_start);
+      } else {
+        EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_LOCK_VIOLATION));
+      }
+    }
+    host_.Close(ours);
+  }
+}
+
+TEST_F(FilesTest, ConfigToolGetsHeldForAFileANodeHoldsByARangeLock) {
+  MakeFile("node1.cfg", "lines");
+  // A node's open that shares everything, its use held by the range lock alone.
+  Win32Handle node(NodeOpen("node1.cfg", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE));
+  ASSERT_TRUE(node.Valid());
+  OVERLAPPED from_start{};
+  ASSERT_TRUE(::LockFileEx(node.Get(), LOCKFILE_FAIL_IMMEDIATELY | LOCKFILE_EXCLUSIVE_LOCK, 0, 0xFFFFFFFFu, 0x7FFFFFFFu,
+                           &from_start));
+  for (const LockKind sharing : {LockKind::kShared, LockKind::kExclusive}) {
+    Handle ours;
+    const Access access = sharing == LockKind::kShared ? Access::kRead : Access::kReadWrite;
+    const platform::host::Outcome outcome = OpenFile("node1.cfg", access, Creation::kExisting, sharing, ours);
+    EXPECT_EQ(outcome.fault, Fault::kHeld) << static_cast<int>(sharing);
+    host_.Close(ours);
+  }
+  ::UnlockFileEx(node.Get(), 0, 0xFFFFFFFFu, 0x7FFFFFFFu, &from_start);
+  Handle ours;
+  EXPECT_FALSE(OpenFile("node1.cfg", Access::kRead, Creation::kExisting, LockKind::kShared, ours).Failed());
+  host_.Close(ours);
+}
+
 TEST_F(FilesTest, CreationAsAsked) {
   Handle file;
   EXPECT_EQ(OpenFile("maint.tmp", Access::kRead, Creation::kExisting, LockKind::kShared, file).fault, Fault::kMissing);
