@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace platform::windows {
+namespace platform {
 namespace {
 
 // Some consoles refuse a single write much larger than this.
@@ -64,4 +64,4 @@ std::size_t ConsolePieceLength(std::wstring_view text) {
   return last >= 0xD800 && last <= 0xDBFF ? kMostPerWrite - 1 : kMostPerWrite;
 }
 
-}  // namespace platform::windows
+}  // namespace platform

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::windows {
+namespace platform {
 
 class ConsoleText {
  public:
@@ -26,4 +26,4 @@ class ConsoleText {
 // ending between the two halves of a surrogate pair.
 std::size_t ConsolePieceLength(std::wstring_view text);
 
-}  // namespace platform::windows
+}  // namespace platform

@@ -6,7 +6,7 @@
 #include "platform/host/windows/error_map.h"
 #include "platform/host/windows/wide_text.h"
 
-namespace platform::windows {
+namespace platform {
 
 host::Outcome ListDirectory(const std::wstring& directory, std::vector<host::ListedEntry>& entries) {
   entries.clear();
@@ -34,4 +34,4 @@ host::Outcome ListDirectory(const std::wstring& directory, std::vector<host::Lis
   return host::Succeeded();
 }
 
-}  // namespace platform::windows
+}  // namespace platform

@@ -6,10 +6,10 @@
 
 #include "platform/host/host.h"
 
-namespace platform::windows {
+namespace platform {
 
 // `directory` is a verbatim path. A name with no UTF-8 form (a lone
 // surrogate, which NTFS allows) is left out: no host name could reach it.
 host::Outcome ListDirectory(const std::wstring& directory, std::vector<host::ListedEntry>& entries);
 
-}  // namespace platform::windows
+}  // namespace platform

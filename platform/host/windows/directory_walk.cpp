@@ -6,7 +6,7 @@
 #include "platform/host/windows/host_path.h"
 #include "platform/host/windows/link_trust.h"
 
-namespace platform::windows {
+namespace platform {
 namespace {
 
 // As many links as one walk follows, as the system itself does.
@@ -116,4 +116,4 @@ host::Outcome WalkToDirectory(const std::string& host_path, HeldPath& held, std:
   }
 }
 
-}  // namespace platform::windows
+}  // namespace platform

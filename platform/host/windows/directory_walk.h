@@ -12,7 +12,7 @@
 
 #include "platform/host/host.h"
 
-namespace platform::windows {
+namespace platform {
 
 struct HeldPath {
   std::vector<HANDLE> handles;  // the root first, the directory reached last
@@ -23,4 +23,4 @@ host::Outcome WalkToDirectory(const std::string& host_path, HeldPath& held, std:
 
 void CloseHeldPath(HeldPath& held);
 
-}  // namespace platform::windows
+}  // namespace platform

@@ -1,6 +1,6 @@
 #include "platform/host/windows/entry_status.h"
 
-namespace platform::windows {
+namespace platform {
 namespace {
 
 constexpr ULONGLONG kTicksPerSecond = 10'000'000;
@@ -73,4 +73,4 @@ host::EntryStatus StatusOfFindData(const WIN32_FIND_DATAW& found) {
   return status;
 }
 
-}  // namespace platform::windows
+}  // namespace platform

@@ -6,7 +6,7 @@
 
 #include "platform/host/entry_status.h"
 
-namespace platform::windows {
+namespace platform {
 
 // Whether a reparse point redirects its name elsewhere (a symbolic link, a
 // junction, a mount point): a link to the host. Reparse points that only
@@ -26,4 +26,4 @@ host::EntryStatus StatusOfFindData(const WIN32_FIND_DATAW& found);
 // A file time (100 ns since 1601) as seconds and nanoseconds since 1970.
 void UnixTimeOf(ULONGLONG file_time, std::int64_t& seconds, std::int64_t& nanoseconds);
 
-}  // namespace platform::windows
+}  // namespace platform

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace platform::windows {
+namespace platform {
 
 using host::Fault;
 
@@ -75,4 +75,4 @@ host::Outcome LastErrorOutcome() {
   return host::FailedWith(FaultForWindowsError(error), static_cast<int>(error));
 }
 
-}  // namespace platform::windows
+}  // namespace platform

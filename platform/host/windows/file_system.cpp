@@ -6,7 +6,7 @@
 
 #include "platform/host/windows/wide_text.h"
 
-namespace platform::windows {
+namespace platform {
 namespace {
 
 // "\\?\UNC\server\share\dir" as "//server/share"; "" for a drive's path.
@@ -55,4 +55,4 @@ host::Outcome FileSystemOfDirectory(HANDLE directory, const std::wstring& path, 
   return host::Succeeded();
 }
 
-}  // namespace platform::windows
+}  // namespace platform

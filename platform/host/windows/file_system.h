@@ -8,9 +8,9 @@
 #include "platform/host/file_system.h"
 #include "platform/host/host.h"
 
-namespace platform::windows {
+namespace platform {
 
 // `directory` is a held directory's handle, `path` its verbatim path.
 host::Outcome FileSystemOfDirectory(HANDLE directory, const std::wstring& path, host::FileSystemFacts& facts);
 
-}  // namespace platform::windows
+}  // namespace platform

@@ -3,7 +3,7 @@
 #include "platform/host/windows/entry_status.h"
 #include "platform/host/windows/error_map.h"
 
-namespace platform::windows {
+namespace platform {
 
 host::Outcome AttributesOfHandle(HANDLE handle, DWORD& attributes, DWORD& reparse_tag) {
   FILE_ATTRIBUTE_TAG_INFO tag{};
@@ -44,4 +44,4 @@ host::Outcome StatusOfHandle(HANDLE handle, host::EntryStatus& status) {
   return host::Succeeded();
 }
 
-}  // namespace platform::windows
+}  // namespace platform

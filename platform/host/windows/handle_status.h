@@ -4,11 +4,11 @@
 
 #include "platform/host/host.h"
 
-namespace platform::windows {
+namespace platform {
 
 host::Outcome StatusOfHandle(HANDLE handle, host::EntryStatus& status);
 
 // The reparse tag and attributes of an open handle's entry.
 host::Outcome AttributesOfHandle(HANDLE handle, DWORD& attributes, DWORD& reparse_tag);
 
-}  // namespace platform::windows
+}  // namespace platform

@@ -2,7 +2,7 @@
 
 #include "platform/host/windows/wide_text.h"
 
-namespace platform::windows {
+namespace platform {
 namespace {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
@@ -119,4 +119,4 @@ std::optional<std::string> HostPathOf(std::wstring_view win32_path) {
   return path;
 }
 
-}  // namespace platform::windows
+}  // namespace platform

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::windows {
+namespace platform {
 
 struct SplitPath {
   std::string root;                // "C:/" or "//server/share/"
@@ -35,4 +35,4 @@ std::optional<std::wstring> Win32PathIn(const std::wstring& directory, std::stri
 // A path as Windows tells it (verbatim or not) as a host path.
 std::optional<std::string> HostPathOf(std::wstring_view win32_path);
 
-}  // namespace platform::windows
+}  // namespace platform

@@ -6,7 +6,7 @@
 
 #include "platform/host/windows/private_access.h"
 
-namespace platform::windows {
+namespace platform {
 namespace {
 
 bool IsThisUser(PSID owner) {
@@ -39,4 +39,4 @@ LinkOwner OwnerOfHandle(HANDLE handle) {
   return kind;
 }
 
-}  // namespace platform::windows
+}  // namespace platform

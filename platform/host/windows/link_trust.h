@@ -7,7 +7,7 @@
 // it, and it has no second name; any other stops the walk.
 #include <windows.h>
 
-namespace platform::windows {
+namespace platform {
 
 enum class LinkOwner { kSystem, kAdministrators, kThisUser, kSomeoneElse };
 
@@ -17,4 +17,4 @@ bool IsTrustedLink(LinkOwner owner, DWORD links);
 // kSomeoneElse where the system does not tell.
 LinkOwner OwnerOfHandle(HANDLE handle);
 
-}  // namespace platform::windows
+}  // namespace platform

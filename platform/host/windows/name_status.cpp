@@ -5,7 +5,7 @@
 #include "platform/host/windows/error_map.h"
 #include "platform/host/windows/handle_status.h"
 
-namespace platform::windows {
+namespace platform {
 
 host::Outcome StatusOfName(const std::wstring& path, Links links, host::EntryStatus& status) {
   DWORD flags = FILE_FLAG_BACKUP_SEMANTICS;  // directories open too
@@ -19,4 +19,4 @@ host::Outcome StatusOfName(const std::wstring& path, Links links, host::EntrySta
   return outcome;
 }
 
-}  // namespace platform::windows
+}  // namespace platform

@@ -5,10 +5,10 @@
 
 #include "platform/host/host.h"
 
-namespace platform::windows {
+namespace platform {
 
 enum class Links { kAsThemselves, kFollowed };
 
 host::Outcome StatusOfName(const std::wstring& path, Links links, host::EntryStatus& status);
 
-}  // namespace platform::windows
+}  // namespace platform

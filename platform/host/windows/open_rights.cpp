@@ -1,6 +1,6 @@
 #include "platform/host/windows/open_rights.h"
 
-namespace platform::windows {
+namespace platform {
 
 OpenRights RightsFor(host::Access access, host::Creation creation, host::LockKind sharing) {
   OpenRights rights;
@@ -23,4 +23,4 @@ OpenRights RightsFor(host::Access access, host::Creation creation, host::LockKin
   return rights;
 }
 
-}  // namespace platform::windows
+}  // namespace platform

@@ -15,7 +15,7 @@
 
 #include "platform/host/file_access.h"
 
-namespace platform::windows {
+namespace platform {
 
 struct OpenRights {
   DWORD access = 0;
@@ -25,4 +25,4 @@ struct OpenRights {
 
 OpenRights RightsFor(host::Access access, host::Creation creation, host::LockKind sharing);
 
-}  // namespace platform::windows
+}  // namespace platform

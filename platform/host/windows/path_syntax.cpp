@@ -50,7 +50,7 @@ TypedPathStart ShareStart(std::string_view path, std::size_t names_at) {
 }
 
 std::string RootOf(const std::string& directory) {
-  const std::optional<windows::SplitPath> split = windows::SplitHostPath(directory);
+  const std::optional<platform::SplitPath> split = platform::SplitHostPath(directory);
   return split ? split->root : directory;
 }
 
@@ -64,7 +64,7 @@ std::string CurrentDirectoryOfDrive(char letter, const std::string& current_dire
   wchar_t full[MAX_PATH];
   const DWORD length = GetFullPathNameW(drive, MAX_PATH, full, nullptr);
   if (length == 0 || length >= MAX_PATH) return root;
-  const std::optional<std::string> host = windows::HostPathOf(std::wstring_view(full, length));
+  const std::optional<std::string> host = platform::HostPathOf(std::wstring_view(full, length));
   return host && RootOf(*host) == root ? *host : root;
 }
 
@@ -96,7 +96,7 @@ TypedPathStart StartOfTypedPath(std::string_view path, const std::string& curren
 }
 
 std::string ShownHostPath(const std::string& host_path) {
-  const std::optional<windows::SplitPath> split = windows::SplitHostPath(host_path);
+  const std::optional<platform::SplitPath> split = platform::SplitHostPath(host_path);
   if (!split) return host_path;
   std::string shown = split->root;
   for (char& c : shown) {
@@ -107,7 +107,7 @@ std::string ShownHostPath(const std::string& host_path) {
   for (std::size_t i = 0; i < split->names.size(); ++i) {
     std::string name = split->names[i];
     if (on_disk) {
-      const std::optional<std::wstring> path = windows::Win32PathOf(windows::JoinHostPath(*split, i + 1));
+      const std::optional<std::wstring> path = platform::Win32PathOf(platform::JoinHostPath(*split, i + 1));
       WIN32_FIND_DATAW found{};
       const HANDLE search = path ? FindFirstFileExW(path->c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
                                                     nullptr, 0)
@@ -116,7 +116,7 @@ std::string ShownHostPath(const std::string& host_path) {
         on_disk = false;
       } else {
         FindClose(search);
-        if (std::optional<std::string> held = windows::Utf8FromWide(found.cFileName)) name = std::move(*held);
+        if (std::optional<std::string> held = platform::Utf8FromWide(found.cFileName)) name = std::move(*held);
       }
     }
     if (i > 0) shown += '\\';

@@ -1,6 +1,6 @@
 #include "platform/host/windows/private_access.h"
 
-namespace platform::windows {
+namespace platform {
 namespace {
 
 // Read, write, delete, change the rules: all of it, to the folder and to
@@ -59,4 +59,4 @@ PrivateAccess::PrivateAccess() : user_(ThisUserSid()) {
   made_ = true;
 }
 
-}  // namespace platform::windows
+}  // namespace platform

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace platform::windows {
+namespace platform {
 
 // The SID of the user the process runs as, in a buffer of its own; empty
 // where the system does not tell.
@@ -34,4 +34,4 @@ class PrivateAccess {
   bool made_ = false;
 };
 
-}  // namespace platform::windows
+}  // namespace platform

@@ -17,7 +17,7 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
   if (count == argc) {
     for (int i = 0; i < count; ++i) {
       // A lone surrogate has no UTF-8 form: that word keeps the ANSI one.
-      if (std::optional<std::string> word = windows::Utf8FromWide(wide[i])) words[i] = std::move(*word);
+      if (std::optional<std::string> word = platform::Utf8FromWide(wide[i])) words[i] = std::move(*word);
     }
   }
   LocalFree(wide);

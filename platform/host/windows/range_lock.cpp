@@ -1,6 +1,6 @@
 #include "platform/host/windows/range_lock.h"
 
-namespace platform::windows {
+namespace platform {
 namespace {
 
 // Offsets 0 to 2^63 - 1: what Samba maps onto a POSIX lock of the whole file;
@@ -21,4 +21,4 @@ void UnlockWholeRange(HANDLE file) {
   ::UnlockFileEx(file, 0, kLengthLow, kLengthHigh, &from_start);
 }
 
-}  // namespace platform::windows
+}  // namespace platform

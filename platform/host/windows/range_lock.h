@@ -11,7 +11,7 @@
 
 #include "platform/host/file_access.h"
 
-namespace platform::windows {
+namespace platform {
 
 // Whether an open takes the range lock: an exclusive one (exclusive use), or
 // one that only reads (ordinary use, a shared lock). An ordinary open that
@@ -28,4 +28,4 @@ inline bool TakesRangeLock(host::Access access, host::LockKind sharing) {
 bool LockWholeRange(HANDLE file, bool exclusive);
 void UnlockWholeRange(HANDLE file);
 
-}  // namespace platform::windows
+}  // namespace platform

@@ -3,7 +3,7 @@
 namespace platform::host {
 
 Host& RealHost() {
-  static windows::WindowsHost host;
+  static platform::WindowsHost host;
   return host;
 }
 

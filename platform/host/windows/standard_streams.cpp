@@ -60,7 +60,7 @@ class HandleOutput : public GatheredOutput {
 
   static void WriteToConsole(HANDLE handle, std::wstring_view text) {
     while (!text.empty()) {
-      const std::size_t piece = windows::ConsolePieceLength(text);
+      const std::size_t piece = platform::ConsolePieceLength(text);
       DWORD wrote = 0;
       if (!WriteConsoleW(handle, text.data(), static_cast<DWORD>(piece), &wrote, nullptr) || wrote == 0) FailWrite();
       text.remove_prefix(wrote);
@@ -68,7 +68,7 @@ class HandleOutput : public GatheredOutput {
   }
 
   DWORD stream_;
-  windows::ConsoleText console_;
+  platform::ConsoleText console_;
 };
 
 }  // namespace

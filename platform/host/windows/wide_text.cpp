@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace platform::windows {
+namespace platform {
 
 std::optional<std::wstring> WideFromUtf8(std::string_view text) {
   if (text.empty()) return std::wstring();
@@ -25,4 +25,4 @@ std::optional<std::string> Utf8FromWide(std::wstring_view text) {
   return narrow;
 }
 
-}  // namespace platform::windows
+}  // namespace platform

@@ -11,7 +11,7 @@
 #include "platform/host/windows/name_status.h"
 #include "platform/host/windows/private_access.h"
 
-namespace platform::windows {
+namespace platform {
 namespace {
 
 host::Outcome NotHeld() { return host::FailedWith(host::Fault::kOther, ERROR_INVALID_HANDLE); }
@@ -197,4 +197,4 @@ host::Outcome WindowsHost::CurrentDirectory(std::string& host_path) {
 
 long WindowsHost::ProcessNumber() { return static_cast<long>(::GetCurrentProcessId()); }
 
-}  // namespace platform::windows
+}  // namespace platform

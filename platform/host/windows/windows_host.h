@@ -13,7 +13,7 @@
 
 #include "platform/host/host.h"
 
-namespace platform::windows {
+namespace platform {
 
 class WindowsHost : public host::Host {
  public:
@@ -87,4 +87,4 @@ class WindowsHost : public host::Host {
   std::int64_t next_value_ = 0;
 };
 
-}  // namespace platform::windows
+}  // namespace platform

@@ -12,7 +12,7 @@
 #include "platform/host/windows/range_lock.h"
 #include "platform/host/windows/windows_host.h"
 
-namespace platform::windows {
+namespace platform {
 namespace {
 
 // How often an open is made again when the name was renamed over or deleted
@@ -207,4 +207,4 @@ host::Outcome WindowsHost::DiskRoomOf(host::Handle file, host::DiskRoom& room) {
   return host::Succeeded();
 }
 
-}  // namespace platform::windows
+}  // namespace platform

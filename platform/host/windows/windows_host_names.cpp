@@ -9,7 +9,7 @@
 #include "platform/host/windows/range_lock.h"
 #include "platform/host/windows/windows_host.h"
 
-namespace platform::windows {
+namespace platform {
 namespace {
 
 // The classes and flags of Windows 10's renames and deletes that take effect
@@ -196,4 +196,4 @@ bool WindowsHost::IsHeld(host::Handle directory, const std::string& name) {
   return !StatusOfName(path, Links::kAsThemselves, status).Failed() && status.kind == host::EntryKind::kFile;
 }
 
-}  // namespace platform::windows
+}  // namespace platform

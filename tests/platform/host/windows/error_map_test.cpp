@@ -55,18 +55,18 @@ TEST(WindowsErrorMap, EachCodeGivesItsFault) {
       {ERROR_CANT_RESOLVE_FILENAME, Fault::kOther},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(platform::windows::FaultForWindowsError(c.error), c.fault) << "error " << c.error;
+    EXPECT_EQ(platform::FaultForWindowsError(c.error), c.fault) << "error " << c.error;
   }
 }
 
 TEST(WindowsErrorMap, LastErrorKeepsTheCodeForTheReport) {
   ::SetLastError(ERROR_SHARING_VIOLATION);
-  const platform::host::Outcome held = platform::windows::LastErrorOutcome();
+  const platform::host::Outcome held = platform::LastErrorOutcome();
   EXPECT_EQ(held.fault, Fault::kHeld);
   EXPECT_EQ(held.system_code, ERROR_SHARING_VIOLATION);
   // A call that failed without saying why still failed.
   ::SetLastError(ERROR_SUCCESS);
-  EXPECT_TRUE(platform::windows::LastErrorOutcome().Failed());
+  EXPECT_TRUE(platform::LastErrorOutcome().Failed());
 }
 
 }  // namespace

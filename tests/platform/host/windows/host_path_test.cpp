@@ -6,10 +6,10 @@
 
 namespace {
 
-using platform::windows::HostPathOf;
-using platform::windows::IsPlainName;
-using platform::windows::SplitHostPath;
-using platform::windows::Win32PathOf;
+using platform::HostPathOf;
+using platform::IsPlainName;
+using platform::SplitHostPath;
+using platform::Win32PathOf;
 
 TEST(WindowsHostPath, DrivesAndSharesInVerbatimForm) {
   struct Case {
@@ -81,12 +81,12 @@ TEST(WindowsHostPath, WindowsPathsBackAsHostPaths) {
 }
 
 TEST(WindowsHostPath, SplitKeepsTheRootApart) {
-  const std::optional<platform::windows::SplitPath> share = SplitHostPath("//srv/bbs/GAME/DATA");
+  const std::optional<platform::SplitPath> share = SplitHostPath("//srv/bbs/GAME/DATA");
   ASSERT_TRUE(share.has_value());
   EXPECT_EQ(share->root, "//srv/bbs/");
   EXPECT_EQ(share->names, (std::vector<std::string>{"GAME", "DATA"}));
-  EXPECT_EQ(platform::windows::JoinHostPath(*share, 1), "//srv/bbs/GAME");
-  EXPECT_EQ(platform::windows::JoinHostPath(*share, 0), "//srv/bbs/");
+  EXPECT_EQ(platform::JoinHostPath(*share, 1), "//srv/bbs/GAME");
+  EXPECT_EQ(platform::JoinHostPath(*share, 0), "//srv/bbs/");
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 
 namespace {
 
-using platform::windows::IsLinkReparse;
-using platform::windows::IsTrustedLink;
-using platform::windows::LinkOwner;
+using platform::IsLinkReparse;
+using platform::IsTrustedLink;
+using platform::LinkOwner;
 
 TEST(WindowsLinkRules, NameSurrogatesAreLinks) {
   struct Case {

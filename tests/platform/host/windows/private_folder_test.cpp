@@ -75,7 +75,7 @@ AccessList AccessListOf(const std::wstring& path) {
 using PrivateFolders = WindowsHostTest;
 
 std::string TheUser() {
-  std::vector<unsigned char> user = platform::windows::ThisUserSid();
+  std::vector<unsigned char> user = platform::ThisUserSid();
   return user.empty() ? "?" : SidText(user.data());
 }
 

@@ -213,7 +213,7 @@ TEST_F(FilesTest, PathsLongerThanWindowsOldLimit) {
   for (int depth = 0; depth < 6; ++depth) {
     const std::string name(60, static_cast<char>('a' + depth));
     relative += "/" + name;
-    path += L"\\" + *platform::windows::WideFromUtf8(name);
+    path += L"\\" + *platform::WideFromUtf8(name);
     ASSERT_TRUE(::CreateDirectoryW(path.c_str(), nullptr)) << ::GetLastError();
   }
   ASSERT_GT(path.size(), static_cast<std::size_t>(MAX_PATH));

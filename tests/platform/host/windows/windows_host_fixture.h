@@ -62,10 +62,10 @@ class WindowsHostTest : public ::testing::Test {
     ASSERT_NE(::GetTempPathW(MAX_PATH + 1, temp), 0u);
     static int made = 0;
     const std::wstring leaf = L"configtool-host-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++made);
-    const std::optional<std::string> temp_host = platform::windows::HostPathOf(temp);
+    const std::optional<std::string> temp_host = platform::HostPathOf(temp);
     ASSERT_TRUE(temp_host.has_value());
-    host_path_ = *temp_host + "/" + *platform::windows::Utf8FromWide(leaf);
-    path_ = *platform::windows::Win32PathOf(host_path_);
+    host_path_ = *temp_host + "/" + *platform::Utf8FromWide(leaf);
+    path_ = *platform::Win32PathOf(host_path_);
     ASSERT_TRUE(::CreateDirectoryW(path_.c_str(), nullptr)) << ::GetLastError();
     std::string refused;
     const platform::host::Outcome held = host_.HoldDirectory(host_path_, directory_, refused);
@@ -76,7 +76,7 @@ class WindowsHostTest : public ::testing::Test {
     RemoveTree(path_);
   }
 
-  std::wstring PathOf(const std::string& name) const { return path_ + L"\\" + *platform::windows::WideFromUtf8(name); }
+  std::wstring PathOf(const std::string& name) const { return path_ + L"\\" + *platform::WideFromUtf8(name); }
 
   void MakeFile(const std::string& name, const std::string& bytes) const {
     Win32Handle file(::CreateFileW(PathOf(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
@@ -111,7 +111,7 @@ class WindowsHostTest : public ::testing::Test {
     return host_.Open(directory_, name, access, creation, sharing, file, status);
   }
 
-  platform::windows::WindowsHost host_;
+  platform::WindowsHost host_;
   platform::host::Handle directory_;
   std::string host_path_;  // "C:/users/.../Temp/configtool-host-..."
   std::wstring path_;      // its verbatim path

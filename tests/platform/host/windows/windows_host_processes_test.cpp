@@ -18,7 +18,7 @@ using platform::host::LockKind;
 using files_test::NodeProcess;
 using ProcessesTest = WindowsHostTest;
 
-std::string NodePathOf(const std::wstring& verbatim) { return *platform::windows::Utf8FromWide(verbatim); }
+std::string NodePathOf(const std::wstring& verbatim) { return *platform::Utf8FromWide(verbatim); }
 
 TEST_F(ProcessesTest, ANodesExclusiveUseKeepsConfigToolOut) {
   MakeFile("player.dat", "records");
