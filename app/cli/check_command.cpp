@@ -302,6 +302,7 @@ class Check : public Command {
 
 int Check::Run(CommandContext& context) {
   RequireGameDirectory(context);
+  if (fix_) context.logged = game::RunEntry{.action = "check --fix"};
   const std::vector<Finding> findings = HealthCheck(context, fix_).Run();
   const auto remaining = std::count_if(findings.begin(), findings.end(), [](const Finding& f) { return !f.fixed; });
   if (json_) {

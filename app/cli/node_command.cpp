@@ -106,6 +106,7 @@ int RunNode(const NodeOptions& options, CommandContext& context) {
     Report(node, name, file.Answers(), false, options, context);
     return game::kExitSuccess;
   }
+  context.logged = game::RunEntry{.action = "node " + platform::IntegerToTrimmedText(node)};
   const game::NodeAnswers answers = AnswersToWrite(options, name, context);
   Concerning(name, [&] { game::WriteNodeConfig(context.files, node, answers); });
   Report(node, name, answers, true, options, context);

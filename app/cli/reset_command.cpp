@@ -30,6 +30,7 @@ class Reset : public Command {
       throw UsageError("reset deletes player.dat, all mail and DATA/dh.dat: it needs --yes (nothing was changed)");
     }
     RequireGameDirectory(context);
+    context.logged = game::RunEntry{.action = backup_first_ ? "reset --backup" : "reset"};
     if (backup_first_) {
       // The reset comes only once the backup is complete.
       ReportBackup(BackUpGame(context, HostPathFrom(context.start_directory, *backup_first_)), context);
