@@ -32,6 +32,8 @@ check_package() {
   [ "$(field "$deb" Version)" = "$version" ] || fail "$deb: version $(field "$deb" Version), the project's is $version"
   # The binary needs the C library alone; anything else in Depends is a fault.
   field "$deb" Depends | grep -Eqx 'libc6 \(>= [0-9.]+\)' || fail "$deb: depends on $(field "$deb" Depends)"
+  # A list that CMake joined shows as "; " in dpkg -s.
+  ! field "$deb" Description | grep -q ';' || fail "$deb: a stray ; in the description: $(field "$deb" Description)"
   local contents
   contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
   for file in ./usr/bin/configtool ./usr/share/man/man1/configtool.1 \

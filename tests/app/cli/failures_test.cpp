@@ -115,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         HeldCase{{"node", "1"}, "node1.cfg", "exclusive", 75, "node1.cfg: Permission denied"},
         HeldCase{{"nodes"}, "node1.cfg", "exclusive", 75, "node1.cfg: Permission denied"},
         HeldCase{{"backup", "BACKUPS"}, "DATA/umn.dat", "exclusive", 75, "DATA/umn.dat: Permission denied"},
-        // The health check reports a held file as a finding.
-        HeldCase{{"check"}, "MAIL/m4.dat", "ordinary", 3, "MAIL/m4.dat: held by a game node at this moment"}));
+        // The health check reports a held file as a note: nodes at work.
+        HeldCase{{"check"}, "MAIL/m4.dat", "ordinary", 0, "MAIL/m4.dat: held by a game node at this moment"}));
 
 struct ReadOnlyCase {
   std::vector<std::string> arguments;
