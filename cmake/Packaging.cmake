@@ -26,7 +26,7 @@ else()
   endif()
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "${CONFIGTOOL_DEB_ARCHITECTURE}")
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+  set(CPACK_DEBIAN_PACKAGE_SECTION admin)  # the sysop's tool, not a game itself
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   # The completion works without it, with fewer of its niceties.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS bash-completion)
