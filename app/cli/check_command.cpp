@@ -362,11 +362,14 @@ int Check::Run(CommandContext& context) {
   if (json_) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const Finding& f : findings) {
-      list.push_back({{"kind", f.kind},
-                      {"file", f.file},
-                      {"text", f.text},
-                      {"severity", f.severity == Severity::kProblem ? "problem" : "note"},
-                      {"fixed", f.fixed}});
+      nlohmann::ordered_json finding = {{"kind", f.kind},
+                                        {"file", f.file},
+                                        {"text", f.text},
+                                        {"severity", f.severity == Severity::kProblem ? "problem" : "note"},
+                                        {"fixed", f.fixed}};
+      // JSON shows bytes that are no UTF-8 as U+FFFD: the escaped bytes find the file.
+      if (!IsUtf8(f.file)) finding["file_bytes"] = EscapedBytes(f.file);
+      list.push_back(std::move(finding));
     }
     context.out.Write(JsonText({{"game_directory", context.files.CurrentDirectory()},
                                 {"findings", list},
