@@ -10,6 +10,21 @@
 
 namespace app {
 
+void BeginLogged(Program& program, std::string action) {
+  program.logged = game::RunEntry{.action = std::move(action)};
+}
+
+void RecordLogged(Program& program, const char* outcome, std::optional<game::PassTotals> totals, std::string message) {
+  if (!program.logged) return;
+  game::RunEntry entry = std::move(*program.logged);
+  program.logged.reset();
+  if (program.log == nullptr) return;
+  entry.outcome = outcome;
+  entry.totals = totals;
+  entry.message = std::move(message);
+  program.log->Record(std::move(entry));
+}
+
 void EndProgram(Program& program) {
   program.files.CloseAll();
   throw platform::ProgramEnd{0};
@@ -54,8 +69,10 @@ void MenuLoop(Program& program) {
   }
 }
 
-int RunConfigTool(std::string_view command_tail, platform::Console& console, platform::FileServices& files) {
+int RunConfigTool(std::string_view command_tail, platform::Console& console, platform::FileServices& files,
+                  game::RunLog* log) {
   Program program{console, files};
+  program.log = log;
   try {
     if (game::IsMaintenanceSwitch(command_tail)) {
       program.mode = RunMode::kUnattended;
@@ -69,7 +86,15 @@ int RunConfigTool(std::string_view command_tail, platform::Console& console, pla
     console.Flush();
     return end.status;
   } catch (const platform::FatalError& error) {
-    return app::ReportFatalError(error, console, files);
+    const int status = app::ReportFatalError(error, console, files);
+    if (program.logged) {
+      program.logged->status = status;
+      std::string message = error.Message();
+      if (!error.AlreadyDone().empty()) message += "; " + error.AlreadyDone();
+      RecordLogged(program, error.AlreadyDone().empty() ? game::kOutcomeFailed : game::kOutcomePartlyDone,
+                   std::nullopt, message);
+    }
+    return status;
   }
   return 0;
 }

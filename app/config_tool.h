@@ -10,7 +10,9 @@ namespace app {
 
 // Runs ConfigTool to its end and returns the exit status: 0 after Quit or the
 // unattended run, 1 after a fatal error.
-int RunConfigTool(std::string_view command_tail, platform::Console& console, platform::FileServices& files);
+// Each action that changes the game is recorded in `log` (where there is one).
+int RunConfigTool(std::string_view command_tail, platform::Console& console, platform::FileServices& files,
+                  game::RunLog* log = nullptr);
 
 // The interactive menu loop, from the main screen already drawn.
 void MenuLoop(Program& program);

@@ -43,8 +43,10 @@ void GameReset(Program& program) {
   ShowQuestion(c);
   if (AskYesOrNo(c)) {
     c.WriteLine("Yes");
+    BeginLogged(program, "menu: reset");
     game::RefuseUnlessGameDirectory(program.files);
     game::ResetGameFiles(program.files);
+    RecordLogged(program, game::kOutcomeDone);
   } else {
     c.WriteLine("No");
   }

@@ -4,10 +4,13 @@
 // ConfigTool and hands the terminal back before returning its exit status.
 // The screen belongs to standard output: an unattended run whose output is a
 // terminal draws there (unless it is a job in the background), and reads keys
-// only where its input is the terminal.
+// only where its input is the terminal. Each run that changes or checks the
+// game is recorded in the game's cfgtool.log, and also sent to the system's
+// log where no terminal watches the run.
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,12 +22,14 @@
 #include "app/cli/host_path.h"
 #include "app/cli/shown_text.h"
 #include "app/config_tool.h"
+#include "app/game/run_log.h"
 #include "platform/console/console.h"
 #include "platform/core/fatal_error.h"
 #include "platform/core/wall_clock.h"
 #include "platform/files/file_services.h"
 #include "platform/host/program_arguments.h"
 #include "platform/host/run_limit.h"
+#include "platform/host/system_log.h"
 #include "platform/host/standard_streams.h"
 #include "platform/terminal/plain_lines_device.h"
 #include "platform/terminal/screen_device.h"
@@ -44,16 +49,16 @@ void WriteMessage(const std::string& text) {
 constexpr std::chrono::milliseconds kRunLimit = std::chrono::hours(1);
 constexpr std::chrono::milliseconds kRunLimitGrace = std::chrono::minutes(1);
 
-int Run(std::string_view tail, platform::Console& console, platform::FileServices& files) {
+int Run(std::string_view tail, platform::Console& console, platform::FileServices& files, app::game::RunLog& log) {
   try {
-    return app::RunConfigTool(tail, console, files);
+    return app::RunConfigTool(tail, console, files, &log);
   } catch (const platform::ProgramEnd& end) {
     return end.status;  // the terminal went away, even during the fatal error report
   }
 }
 
 // The menu, or the /M run.
-int RunConsole(const CommandLine& line, platform::FileServices& files) {
+int RunConsole(const CommandLine& line, platform::FileServices& files, app::game::RunLog& log) {
   const bool input_terminal = platform::StandardInputIsTerminal();
   const bool output_terminal = platform::StandardOutputIsTerminal();
   const bool unattended = line.invocation == Invocation::kUnattended;
@@ -68,7 +73,7 @@ int RunConsole(const CommandLine& line, platform::FileServices& files) {
   if (!output_terminal || (unattended && !platform::InForegroundOfStandardOutput())) {
     platform::PlainLinesDevice device;
     platform::Console console(device);
-    return Run(line.tail, console, files);
+    return Run(line.tail, console, files, log);
   }
   // Nobody answers an unattended run: on a terminal too small for the
   // screen its texts are shown as lines rather than hidden by the notice.
@@ -78,14 +83,15 @@ int RunConsole(const CommandLine& line, platform::FileServices& files) {
   const std::unique_ptr<platform::ConsoleDevice> device =
       platform::OpenScreenDevice({.keyboard = keyboard, .lines_while_too_small = unattended});
   platform::Console console(*device);
-  return Run(line.tail, console, files);
+  return Run(line.tail, console, files, log);
 }
 
-int RunCommand(const CommandLine& line, platform::FileServices& files, const std::string& start_directory) {
+int RunCommand(const CommandLine& line, platform::FileServices& files, const std::string& start_directory,
+               app::game::RunLog& log) {
   const std::unique_ptr<platform::TextOutput> out = platform::StandardStreamOutput(platform::StandardStream::kOutput);
   const std::unique_ptr<platform::TextOutput> err = platform::StandardStreamOutput(platform::StandardStream::kError);
   app::cli::CommandContext context{files, *out, *err, platform::TerminalGlyphEncoding(), platform::RealWallClock(),
-                                   start_directory};
+                                   start_directory, &log};
   return app::cli::RunCommand(*line.command, context);
 }
 
@@ -133,8 +139,15 @@ int main(int argc, char** argv) {
         return app::game::kExitFailure;
       }
     }
-    if (line.invocation != Invocation::kCommand) return RunConsole(line, files);
-    return RunCommand(line, files, start_directory);
+    const bool watched = platform::StandardInputIsTerminal() || platform::StandardOutputIsTerminal();
+    app::game::RunLog log(platform::host::RealHost(), game, platform::RealWallClock(),
+                          watched ? std::function<void(std::string_view)>{} : platform::SendToSystemLog);
+    if (line.invocation == Invocation::kCommand) return RunCommand(line, files, start_directory, log);
+    const int status = RunConsole(line, files, log);
+    // The terminal is handed back by now.
+    for (const std::string& problem : log.Problems())
+      std::fprintf(stderr, "%s\n", app::cli::ShownFileName(problem).c_str());
+    return status;
   } catch (const std::exception& error) {
     // The device is gone by now, so the terminal is sane for this line.
     WriteMessage("configtool: " + app::cli::ShownFileName(error.what()) + "\n");

@@ -133,7 +133,9 @@ void NodeSetup(Program& program) {
   c.WriteLine(" has been configured...");
   c.WaitSecondsOrKey(2);  // a key cuts it short and is the menu's first
 
+  BeginLogged(program, "menu: node setup " + platform::IntegerToTrimmedText(node));
   game::WriteNodeConfig(program.files, node, answers);
+  RecordLogged(program, game::kOutcomeDone);
   DrawMainScreen(program);
 }
 

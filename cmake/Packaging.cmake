@@ -6,10 +6,11 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "ConfigTool developers")
 set(CPACK_PACKAGE_CONTACT "ConfigTool developers <configtool@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "sysop's configuration and maintenance console of the Brimox BBS game")
-set(CPACK_PACKAGE_DESCRIPTION
+# One string: set() with several would join them with ";", which dpkg -s shows.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "ConfigTool sets up the game's BBS nodes, resets the game and runs its daily maintenance, "
     "from a menu in the terminal, from cron (configtool /M) or from a script (configtool nodes, "
-    "players, maintain, reset, backup, check).")
+    "players, maintain, reset, backup, check, log).")
 set(CPACK_PACKAGE_DIRECTORY "${CMAKE_BINARY_DIR}/packages")
 set(CPACK_STRIP_FILES ON)
 
@@ -25,8 +26,10 @@ else()
   endif()
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "${CONFIGTOOL_DEB_ARCHITECTURE}")
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+  set(CPACK_DEBIAN_PACKAGE_SECTION admin)  # the sysop's tool, not a game itself
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  # The completion works without it, with fewer of its niceties.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS bash-completion)
   if(CMAKE_CROSSCOMPILING)
     # dpkg-shlibdeps knows only the libraries of architectures dpkg has
     # installed: the C library's version comes from the newest GLIBC_ symbol

@@ -32,9 +32,16 @@ check_package() {
   [ "$(field "$deb" Version)" = "$version" ] || fail "$deb: version $(field "$deb" Version), the project's is $version"
   # The binary needs the C library alone; anything else in Depends is a fault.
   field "$deb" Depends | grep -Eqx 'libc6 \(>= [0-9.]+\)' || fail "$deb: depends on $(field "$deb" Depends)"
+  # A list that CMake joined shows as "; " in dpkg -s.
+  ! field "$deb" Description | grep -q ';' || fail "$deb: a stray ; in the description: $(field "$deb" Description)"
+  # Debian's own checks, errors fatal. Three wait for the project's word:
+  # the maintainer's real address, its licence (the copyright file) and a
+  # changelog kept for the package.
+  lintian --suppress-tags bogus-mail-host,no-changelog,no-copyright-file --fail-on error "$deb" 2>/dev/null ||
+    fail "$deb: lintian reports errors"
   local contents
   contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
-  for file in ./usr/bin/configtool ./usr/share/man/man1/configtool.1 \
+  for file in ./usr/bin/configtool ./usr/share/man/man1/configtool.1.gz \
               ./usr/share/bash-completion/completions/configtool ./usr/share/doc/configtool/README.md; do
     grep -qx "$file" <<< "$contents" || fail "$deb: $file is missing"
   done

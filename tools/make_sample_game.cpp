@@ -3,6 +3,7 @@
 // the players' mail files.
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <string>
 #include <system_error>
 
@@ -78,8 +79,14 @@ void WriteGame(FileServices& files) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_sample_game DIR\n");
+  constexpr const char* kUsage = "usage: make_sample_game DIR\n";
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  // An option it does not know is no folder to write a game into (./-x is).
+  if (argc != 2 || argv[1][0] == '-') {
+    std::fputs(kUsage, stderr);
     return 2;
   }
   const std::filesystem::path dir = argv[1];

@@ -28,6 +28,7 @@ class Backup : public Command {
 
   int Run(CommandContext& context) override {
     RequireGameDirectory(context);
+    context.logged = game::RunEntry{.action = "backup"};
     WarnOfUnsafeFileSystem(context);
     ReportBackup(BackUpGame(context, HostPathFrom(context.start_directory, directory_)), context);
     return game::kExitSuccess;

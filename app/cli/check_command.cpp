@@ -1,6 +1,12 @@
-// configtool check [--fix]: a health report of the game directory. Reads
-// only, under read locks; --fix removes the leftovers of an interrupted run.
+// configtool check [--fix] [--quiet]: a health report of the game
+// directory. Reads only, under read locks; --fix removes the leftovers of an
+// interrupted run. Its findings are problems (something will fail, or data
+// is at risk: status 3) or notes (the game as it is meant to be: status 0),
+// so that a morning check from cron alarms only on what needs the sysop.
 #include <algorithm>
+#include <map>
+#include <string_view>
+#include <utility>
 #include <set>
 #include <vector>
 
@@ -8,6 +14,7 @@
 #include "app/cli/command.h"
 #include "app/cli/command_options.h"
 #include "app/game/exit_status.h"
+#include "app/game/game_directory_check.h"
 #include "app/cli/game_directory.h"
 #include "app/cli/json_text.h"
 #include "app/cli/node_fields.h"
@@ -28,12 +35,27 @@ using platform::DirectoryEntry;
 using platform::host::EntryKind;
 using platform::FileServices;
 
+enum class Severity { kProblem, kNote };
+
 struct Finding {
   const char* kind;
   std::string file;  // relative to the game directory
   std::string text;  // shown as it stands
+  Severity severity = Severity::kProblem;
   bool fixed = false;
 };
+
+// What each kind of finding is to the sysop. Notes: a record that keeps
+// slots, mail that /M keeps after removing its player, a drop file the BBS
+// writes only while a caller is in the game (or names by a DOS path this
+// system cannot reach), a file a node or a run holds at this moment.
+Severity SeverityOf(std::string_view kind) {
+  for (const char* note : {"keeps_slots", "unowned_mail", "drop_file_missing", "held"})
+    if (kind == note) return Severity::kNote;
+  return Severity::kProblem;
+}
+
+bool IsProblem(const Finding& f) { return f.severity == Severity::kProblem && !f.fixed; }
 
 // How often each mail number occurs in player.dat and its first two records:
 // flat in the size of the file.
@@ -69,6 +91,9 @@ class HealthCheck {
     const bool data = Directory("DATA");
     const bool mail = Directory("MAIL");
     const std::vector<DirectoryEntry> game = Concerning(".", [&] { return files_.List("."); });
+    CaseTwins(game, "");
+    if (data) CaseTwins(List("DATA"), "DATA/");
+    if (mail) CaseTwins(List("MAIL"), "MAIL/");
     const bool players_read = PlayerFile();
     if (mail && players_read) UnownedMail();
     Leftovers(game, "");
@@ -82,7 +107,25 @@ class HealthCheck {
 
  private:
   void Add(const char* kind, std::string file, std::string text) {
-    findings_.push_back({kind, std::move(file), std::move(text)});
+    findings_.push_back({kind, std::move(file), std::move(text), SeverityOf(kind)});
+  }
+
+  // Names the game takes for one: each group of them once.
+  void CaseTwins(const std::vector<DirectoryEntry>& entries, const std::string& where) {
+    std::map<std::string, std::vector<std::string>> spellings;
+    for (const DirectoryEntry& entry : entries) {
+      std::string key = entry.name;
+      for (char& c : key) if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      spellings[key].push_back(where + entry.name);
+    }
+    for (const auto& [key, names] : spellings) {
+      if (names.size() < 2) continue;
+      std::string listed;
+      for (const std::string& name : names) listed += (listed.empty() ? "" : ", ") + name;
+      Add("case_twins", names.front(),
+          "names differ only in case (" + listed + "): every action that uses the name refuses to run; "
+          "keep the one that belongs and remove the other");
+    }
   }
 
   // A file that could not be read: held by a node, or another failure.
@@ -99,7 +142,8 @@ class HealthCheck {
       if (files_.IsDirectory(name)) return true;
       Add("missing_directory", name, "missing");
     } catch (const platform::FatalError& error) {
-      Add("missing_directory", name, "not reached (" + error.Message() + ")");
+      // Two spellings: the scan of the game directory names them.
+      if (!game::IsCaseTwinRefusal(error)) Add("missing_directory", name, "not reached (" + error.Message() + ")");
     }
     return false;
   }
@@ -291,48 +335,82 @@ class Check : public Command {
   void AddOptions(CLI::App& command) override {
     command.add_flag("--fix", fix_,
                      "remove the leftovers of an interrupted run (only those, and only where no process holds them)");
+    CLI::Option* quiet = command.add_flag("--quiet", quiet_, "print nothing when there is no problem");
     AddJsonOption(command, json_);
+    quiet->excludes("--json");
   }
   int Run(CommandContext& context) override;
 
  private:
   bool fix_ = false;
+  bool quiet_ = false;
   bool json_ = false;
 };
+
+std::string Counted(std::int64_t n, const char* one) { return std::to_string(n) + " " + one + (n == 1 ? "" : "s"); }
 
 }  // namespace
 
 int Check::Run(CommandContext& context) {
   RequireGameDirectory(context);
+  if (fix_) context.logged = game::RunEntry{.action = "check --fix"};
   const platform::FileSystemJudgement file_system =
       Concerning(".", [&] { return platform::JudgeGameFileSystem(context.files); });
   if (fix_) Concerning(".", [&] { platform::RefuseUnsafeFileSystem(context.files); });
   std::vector<Finding> findings = HealthCheck(context, fix_).Run();
-  if (file_system.unsafe) findings.insert(findings.begin(), {"unsafe_file_system", ".", "changes refused here: " + file_system.remedy});
+  if (file_system.unsafe) {
+    findings.insert(findings.begin(), {"unsafe_file_system", ".", "changes refused here: " + file_system.remedy});
+  }
   const auto remaining = std::count_if(findings.begin(), findings.end(), [](const Finding& f) { return !f.fixed; });
+  const auto problems = std::count_if(findings.begin(), findings.end(), IsProblem);
+  const auto notes = std::count_if(findings.begin(), findings.end(),
+                                   [](const Finding& f) { return f.severity == Severity::kNote; });
+  const int status = problems > 0 ? game::kExitFound : game::kExitSuccess;
+  if (quiet_ && problems == 0) return status;
   if (json_) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const Finding& f : findings) list.push_back({{"kind", f.kind}, {"file", f.file}, {"text", f.text}, {"fixed", f.fixed}});
+    for (const Finding& f : findings) {
+      nlohmann::ordered_json finding = {{"kind", f.kind},
+                                        {"file", f.file},
+                                        {"text", f.text},
+                                        {"severity", f.severity == Severity::kProblem ? "problem" : "note"},
+                                        {"fixed", f.fixed}};
+      // JSON shows bytes that are no UTF-8 as U+FFFD: the escaped bytes find the file.
+      if (!IsUtf8(f.file)) finding["file_bytes"] = EscapedBytes(f.file);
+      list.push_back(std::move(finding));
+    }
     context.out.Write(JsonText({{"game_directory", platform::host::ShownHostPath(context.files.CurrentDirectory())},
                                 {"file_system", {{"described", file_system.described},
                                                  {"meaning", file_system.meaning},
                                                  {"unsafe", file_system.unsafe}}},
                                 {"findings", list},
-                                {"remaining", remaining}}) +
+                                {"remaining", remaining},
+                                {"problems", problems}}) +
                       "\n");
-  } else {
-    std::string text = "Game directory " + ShownFileName(platform::host::ShownHostPath(context.files.CurrentDirectory())) + "\n";
-    text += "File system: " + ShownFileName(file_system.described) + ": " + file_system.meaning + "\n";
-    for (const Finding& f : findings) text += ShownFileName(f.file) + ": " + ShownFileName(f.text) + "\n";
-    if (findings.empty()) text += "No findings.\n";
-    else text += std::to_string(remaining) + (remaining == 1 ? " finding" : " findings") + " left.\n";
-    context.out.Write(text);
+    return status;
   }
-  return remaining > 0 ? game::kExitFound : game::kExitSuccess;
+  std::string text = "Game directory " + ShownFileName(platform::host::ShownHostPath(context.files.CurrentDirectory())) + "\n";
+  text += "File system: " + ShownFileName(file_system.described) + ": " + file_system.meaning + "\n";
+  // Problems first, then notes under a heading of their own.
+  for (const Severity severity : {Severity::kProblem, Severity::kNote}) {
+    bool first = true;
+    for (const Finding& f : findings) {
+      if (f.severity != severity) continue;
+      if (severity == Severity::kNote && std::exchange(first, false)) text += "Notes (the game as it is meant to be):\n";
+      text += ShownFileName(f.file) + ": " + ShownFileName(f.text) + "\n";
+    }
+  }
+  if (findings.empty()) text += "No findings.\n";
+  else text += (problems == 0 ? std::string("No problems") : Counted(problems, "problem") + " left") + ", " +
+               Counted(notes, "note") + ".\n";
+  context.out.Write(text);
+  return status;
 }
 
-extern const CommandEntry kCheckCommand{"check", "check", "a health report of the game directory",
-                                        "A health report of the game directory; exit status 3 when it finds anything.",
-                                        true, MakeCommand<Check>};
+extern const CommandEntry kCheckCommand{
+    "check", "check", "a health report of the game directory",
+    "A health report of the game directory: problems (exit status 3) and notes on the game as it is meant to be "
+    "(exit status 0).",
+    true, MakeCommand<Check>};
 
 }  // namespace app::cli

@@ -1,8 +1,12 @@
 #pragma once
 // What every command works with: the game directory's file services, where
 // its report and its complaints go, how texts are shown, the clock, and the
-// directory the command was started in (for the folders its words name).
+// directory the command was started in (for the folders its words name),
+// and the game's log with what the run records there.
+#include <optional>
 #include <string>
+
+#include "app/game/run_log.h"
 
 #include "platform/files/file_services.h"
 #include "platform/core/glyph_encoding.h"
@@ -18,6 +22,11 @@ struct CommandContext {
   platform::GlyphEncoding encoding = platform::GlyphEncoding::kUtf8;  // of the terminal or file out goes to
   platform::WallClock& clock;
   std::string start_directory;  // a host path
+  game::RunLog* log = nullptr;  // none in tests that run a command alone
+  // Set by a command that changes or checks the game (its action, and a
+  // pass's counts or a skip): RunCommand adds the outcome and the exit
+  // status and records it in the log.
+  std::optional<game::RunEntry> logged{};
 };
 
 }  // namespace app::cli

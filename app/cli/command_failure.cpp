@@ -2,6 +2,7 @@
 
 #include "app/game/exit_status.h"
 #include "app/cli/shown_text.h"
+#include "platform/files/dos_errors.h"
 #include "platform/host/path_syntax.h"
 
 namespace app::cli {
@@ -14,7 +15,13 @@ std::string CommandFailure::Text() const {
 }
 
 CommandFailure FailureConcerning(std::string_view file, const platform::FatalError& error) {
-  return CommandFailure(std::string(file), error.Message(), app::game::ExitStatusFor(error), error.AlreadyDone());
+  const int status = app::game::ExitStatusFor(error);
+  // DOS says "Permission denied", which reads like a file's mode: say who
+  // holds the file, and whether trying later is safe.
+  std::string message = error.Message();
+  if (error.DosError() == platform::dos_error::kSharingViolation)
+    message = status == app::game::kExitInUse ? kHeldByANode : "held by a game node";
+  return CommandFailure(std::string(file), message, status, error.AlreadyDone());
 }
 
 int ReportFailure(const CommandFailure& failure, platform::TextOutput& err) {

@@ -36,8 +36,12 @@ class CommandFailure : public std::runtime_error {
   std::string already_done_;
 };
 
+// What a command says of a file a game node holds where it changed nothing.
+inline constexpr const char* kHeldByANode = "held by a game node; nothing was changed, try again later";
+
 // The failure that a fatal error of the file services is to a command
-// working on `file` (a name relative to the game directory).
+// working on `file` (a name relative to the game directory); a file a game
+// node holds is said to be so (kHeldByANode), not "Permission denied".
 CommandFailure FailureConcerning(std::string_view file, const platform::FatalError& error);
 
 // Runs `step`, turning a fatal error into the CommandFailure about `file`.

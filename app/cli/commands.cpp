@@ -15,11 +15,12 @@ extern const CommandEntry kMaintainCommand;
 extern const CommandEntry kResetCommand;
 extern const CommandEntry kBackupCommand;
 extern const CommandEntry kCheckCommand;
+extern const CommandEntry kLogCommand;
 
 namespace {
 
 const CommandEntry* const kCommands[] = {
-    &kNodesCommand, &kNodeCommand, &kPlayersCommand, &kMaintainCommand, &kResetCommand, &kBackupCommand, &kCheckCommand,
+    &kNodesCommand, &kNodeCommand, &kPlayersCommand, &kMaintainCommand, &kResetCommand, &kBackupCommand, &kCheckCommand, &kLogCommand,
 };
 
 }  // namespace

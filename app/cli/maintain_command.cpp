@@ -1,8 +1,11 @@
 // configtool maintain: the daily pass with the rules of /M (or the menu's),
 // one line per removed or blanked player, then the totals; --dry-run
-// foresees it, --wait lets a game node finish with a file first.
+// foresees it, --wait lets a game node finish with a file first. A second
+// pass on a day the log already records one is skipped (--again runs it).
 #include <algorithm>
 #include <chrono>
+#include <optional>
+#include <string_view>
 
 #include "app/cli/command_failure.h"
 #include "app/cli/command.h"
@@ -25,6 +28,14 @@ struct MaintainOptions {
   bool dry_run = false;
   int wait_seconds = 0;     // for a file a game node holds
   bool json = false;
+  bool again = false;  // even where the log records a pass today
+  bool quiet = false;  // nothing on standard output: a failure's message alone
+};
+
+// Where the report of a quiet run goes.
+class NoOutput : public platform::TextOutput {
+ public:
+  void Write(std::string_view) override {}
 };
 
 constexpr milliseconds kRetryInterval{250};
@@ -35,8 +46,8 @@ constexpr std::size_t kHeldBack = 1024 * 1024;
 // The report's lines of the attempt under way.
 class AttemptReport : public game::PassObserver {
  public:
-  AttemptReport(const MaintainOptions& options, CommandContext& context)
-      : options_(options), context_(context), lines_(context.encoding), held_(kHeldBack, std::max(kLongestPlayerLine, kLongestPlayerJson)) {}
+  AttemptReport(const MaintainOptions& options, CommandContext& context, platform::TextOutput& out)
+      : options_(options), out_(out), lines_(context.encoding), held_(kHeldBack, std::max(kLongestPlayerLine, kLongestPlayerJson)) {}
 
   void Removed(std::int64_t number, std::span<const std::uint8_t, game::kPlayerRecordLength> bytes,
                game::PassOutcome outcome) override {
@@ -53,7 +64,7 @@ class AttemptReport : public game::PassObserver {
   // Whether the lines already sent would be repeated by another attempt.
   bool Sent() const { return sent_; }
   void Send() {
-    context_.out.Write(held_.Text());
+    out_.Write(held_.Text());
     held_.Clear();
     sent_ = true;
   }
@@ -64,7 +75,7 @@ class AttemptReport : public game::PassObserver {
 
  private:
   const MaintainOptions& options_;
-  CommandContext& context_;
+  platform::TextOutput& out_;
   PlayerLines lines_;
   ReportBuffer held_;
   std::int64_t players_ = 0;
@@ -99,27 +110,56 @@ std::string TotalsText(const game::PassTotals& totals, bool dry_run) {
   return text;
 }
 
+// The pass the log records today, where this run is one the guard stops.
+std::optional<game::RunEntry> PassAlreadyDone(const MaintainOptions& options, CommandContext& context) {
+  if (options.dry_run || options.again || context.log == nullptr) return std::nullopt;
+  return context.log->PassToday();
+}
+
+std::string SkipMessage(const game::RunEntry& pass) {
+  return "the daily maintenance already ran today (" + pass.time + ", " + pass.action + ")";
+}
+
+// Ends the report of a run the guard stopped and marks it for the log.
+int Skip(const MaintainOptions& options, const game::RunEntry& pass, CommandContext& context,
+         platform::TextOutput& out) {
+  if (options.json) {
+    out.Write("],\"skipped\":" + JsonText({{"time", pass.time}, {"action", pass.action}}) + "}\n");
+  } else {
+    out.Write("Skipped: " + SkipMessage(pass) + "; maintain --again runs it anyway\n");
+  }
+  context.logged->outcome = game::kOutcomeSkipped;
+  context.logged->message = SkipMessage(pass);
+  return game::kExitSuccess;
+}
+
 int RunMaintain(const MaintainOptions& options, CommandContext& context) {
   const game::MaintenancePass pass = options.menu_rules ? game::kInteractivePass : game::kUnattendedPass;
   RequireGameDirectory(context);
   if (options.dry_run) WarnOfUnsafeFileSystem(context);
+  if (!options.dry_run) context.logged = game::RunEntry{.action = options.menu_rules ? "maintain --menu-rules" : "maintain"};
+  NoOutput nowhere;
+  platform::TextOutput& out = options.quiet ? nowhere : context.out;
+  std::optional<game::RunEntry> done_today = PassAlreadyDone(options, context);
   if (options.json) {
-    context.out.Write("{\"rules\":\"" + std::string(options.menu_rules ? "menu" : "unattended") +
-                      "\",\"idle_limit\":" + std::to_string(pass.idle_limit) +
-                      ",\"deletes_mail\":" + (pass.deletes_mail ? "true" : "false") +
-                      ",\"dry_run\":" + (options.dry_run ? "true" : "false") + ",\"players\":[");
-  } else {
-    context.out.Write(Heading(options, pass) + "\n" + std::string(kRemovedPlayersHeader));
+    out.Write("{\"rules\":\"" + std::string(options.menu_rules ? "menu" : "unattended") +
+              "\",\"idle_limit\":" + std::to_string(pass.idle_limit) +
+              ",\"deletes_mail\":" + (pass.deletes_mail ? "true" : "false") +
+              ",\"dry_run\":" + (options.dry_run ? "true" : "false") + ",\"players\":[");
+  } else if (!done_today) {
+    out.Write(Heading(options, pass) + "\n" + std::string(kRemovedPlayersHeader));
   }
-  AttemptReport report(options, context);
+  if (done_today) return Skip(options, *done_today, context, out);
+  AttemptReport report(options, context, out);
   const milliseconds patience = std::chrono::seconds(options.wait_seconds);
   for (milliseconds waited{0};; waited += kRetryInterval) {
     try {
       const game::PassTotals totals = options.dry_run ? game::ForeseeMaintenancePass(context.files, pass, &report)
                                                      : game::RunMaintenancePass(context.files, pass, &report);
       report.Send();
-      context.out.Write(options.json ? "],\"totals\":" + JsonText(TotalsJson(totals)) + "}\n"
-                                     : TotalsText(totals, options.dry_run));
+      out.Write(options.json ? "],\"totals\":" + JsonText(TotalsJson(totals)) + "}\n"
+                             : TotalsText(totals, options.dry_run));
+      if (context.logged) context.logged->totals = totals;
       return game::kExitSuccess;
     } catch (const platform::FatalError& error) {
       CommandFailure failure = FailureConcerning(context.files.LastName(), error);
@@ -127,15 +167,18 @@ int RunMaintain(const MaintainOptions& options, CommandContext& context) {
       if (failure.Status() == game::kExitInUse && waited < patience && !report.Sent()) {
         report.Forget();  // nothing was changed: the lines come again
         context.clock.Sleep(kRetryInterval);
+        // Another run may have done the pass while this one waited.
+        done_today = PassAlreadyDone(options, context);
+        if (done_today) return Skip(options, *done_today, context, out);
         continue;
       }
       report.Send();
       // The document stays whole: what stopped the run closes it.
       if (options.json) {
-        context.out.Write("],\"error\":" +
-                          JsonText({{"file", failure.File()}, {"message", failure.what()},
-                                    {"already_done", failure.AlreadyDone()}, {"status", failure.Status()}}) +
-                          "}\n");
+        out.Write("],\"error\":" +
+                  JsonText({{"file", failure.File()}, {"message", failure.what()},
+                            {"already_done", failure.AlreadyDone()}, {"status", failure.Status()}}) +
+                  "}\n");
       }
       throw failure;
     }
@@ -153,7 +196,10 @@ class Maintain : public Command {
                     "when a game node holds a file, wait up to SECONDS for it instead of failing")
         ->type_name("SECONDS")
         ->check(CLI::Range(0, 86400));
+    command.add_flag("--again", options_.again, "run even where the log records a pass today");
+    CLI::Option* quiet = command.add_flag("--quiet", options_.quiet, "print nothing but a failure");
     AddJsonOption(command, options_.json);
+    quiet->excludes("--json");
   }
   int Run(CommandContext& context) override { return RunMaintain(options_, context); }
   std::chrono::seconds LongestWait() const override { return std::chrono::seconds(options_.wait_seconds); }
@@ -167,7 +213,7 @@ class Maintain : public Command {
 extern const CommandEntry kMaintainCommand{
     "maintain", "maintain", "the daily maintenance with the rules of /M, as a report",
     "The daily maintenance with the rules of /M (14 days, mail kept): one line per removed or blanked player, then "
-    "the totals.",
+    "the totals. A second pass on a day cfgtool.log already records one is skipped (--again runs it).",
     true, MakeCommand<Maintain>};
 
 }  // namespace app::cli

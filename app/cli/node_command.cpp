@@ -31,12 +31,15 @@ struct NodeOptions {
 constexpr std::size_t kNodeTextMaximum = 2;  // what the dialog's node input takes
 
 // The node number as the dialog reads it: the text's numeric value rounded,
-// a value not above 0 asked for again (here refused).
-std::int16_t NodeNumberOf(const std::string& text) {
+// a value not above 0 asked for again (here refused). What the dialog can
+// write is read too: ".4" is above 0 and gives node0.cfg, which "node 0"
+// (or "00") reads.
+std::int16_t NodeNumberOf(const std::string& text, bool writes) {
   if (text.size() > kNodeTextMaximum) throw UsageError("node number: at most 2 characters, as the node setup takes it");
   if (HoldsControlCharacters(text)) throw UsageError("node number: control characters are not allowed");
   const double value = platform::TextToNumber(text);
-  if (!(value > 0)) throw UsageError("node number: \"" + text + "\" is not above 0");
+  const bool zero = !text.empty() && text.find_first_not_of('0') == std::string::npos;
+  if (!(value > 0) && (writes || !zero)) throw UsageError("node number: \"" + text + "\" is not above 0");
   return platform::RoundToInteger(value);
 }
 
@@ -98,7 +101,7 @@ void Report(std::int16_t node, const std::string& name, const game::NodeAnswers&
 }
 
 int RunNode(const NodeOptions& options, CommandContext& context) {
-  const std::int16_t node = NodeNumberOf(options.node_text);
+  const std::int16_t node = NodeNumberOf(options.node_text, options.Writes());
   const std::string name = game::NodeConfigName(node);
   RequireGameDirectory(context);
   if (!options.Writes()) {
@@ -107,6 +110,7 @@ int RunNode(const NodeOptions& options, CommandContext& context) {
     Report(node, name, file.Answers(), false, options, context);
     return game::kExitSuccess;
   }
+  context.logged = game::RunEntry{.action = "node " + platform::IntegerToTrimmedText(node)};
   const game::NodeAnswers answers = AnswersToWrite(options, name, context);
   Concerning(name, [&] { game::WriteNodeConfig(context.files, node, answers); });
   Report(node, name, answers, true, options, context);

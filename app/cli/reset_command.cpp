@@ -31,6 +31,7 @@ class Reset : public Command {
       throw UsageError("reset deletes player.dat, all mail and DATA/dh.dat: it needs --yes (nothing was changed)");
     }
     RequireGameDirectory(context);
+    context.logged = game::RunEntry{.action = backup_first_ ? "reset --backup" : "reset"};
     // Refused before the backup too.
     Concerning(context.files.CurrentDirectory(), [&] { platform::RefuseUnsafeFileSystem(context.files); });
     if (backup_first_) {

@@ -16,31 +16,55 @@ void FlushWhatIsWritten(CommandContext& context) {
   }
 }
 
-}  // namespace
+int Failed(const CommandFailure& failure, CommandContext& context) {
+  FlushWhatIsWritten(context);
+  if (context.logged) {
+    context.logged->outcome = failure.AlreadyDone().empty() ? game::kOutcomeFailed : game::kOutcomePartlyDone;
+    context.logged->message = failure.Text();
+  }
+  return ReportFailure(failure, context.err);
+}
 
-int RunCommand(Command& command, CommandContext& context) {
+int Run(Command& command, CommandContext& context) {
   try {
     const int status = command.Run(context);
     context.out.Flush();
     return status;
   } catch (const UsageError& error) {
     FlushWhatIsWritten(context);
+    context.logged.reset();  // nothing was tried
     context.err.Write("configtool: " + ShownFileName(error.what()) + "\n");
     context.err.Flush();
     return game::kExitUsage;
   } catch (const CommandFailure& failure) {
-    FlushWhatIsWritten(context);
-    return ReportFailure(failure, context.err);
+    return Failed(failure, context);
   } catch (const platform::OutputFailure& error) {
     context.files.CloseAll();
     context.err.Write(std::string("configtool: standard output: ") + error.what() + "\n");
     context.err.Flush();
+    if (context.logged) context.logged->message = "standard output: " + std::string(error.what());
     return game::kExitFailure;
   } catch (const platform::FatalError& error) {
-    const CommandFailure failure = FailureConcerning(context.files.LastName(), error);
-    FlushWhatIsWritten(context);
-    return ReportFailure(failure, context.err);
+    return Failed(FailureConcerning(context.files.LastName(), error), context);
   }
+}
+
+}  // namespace
+
+int RunCommand(Command& command, CommandContext& context) {
+  const int status = Run(command, context);
+  if (context.log == nullptr || !context.logged) return status;
+  game::RunEntry& entry = *context.logged;
+  if (entry.outcome.empty()) entry.outcome = status == game::kExitFailure ? game::kOutcomeFailed : game::kOutcomeDone;
+  entry.status = status;
+  context.log->Record(entry);
+  // The action's outcome stands: a log that failed only says so.
+  for (const std::string& problem : context.log->Problems()) context.err.Write(ShownFileName(problem) + "\n");
+  try {
+    context.err.Flush();
+  } catch (const platform::OutputFailure&) {
+  }
+  return status;
 }
 
 }  // namespace app::cli

@@ -85,6 +85,30 @@ std::string ShownFileName(std::string_view name) {
   return out;
 }
 
+bool IsUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<std::uint8_t>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t code = 0;
+    const std::size_t length = platform::DecodeUtf8(text, i, code);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
+std::string EscapedBytes(std::string_view host_name) {
+  std::string out;
+  for (char c : host_name) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (byte < 0x20 || byte >= 0x7F || c == '\\') AppendEscaped(out, byte);
+    else out += c;
+  }
+  return out;
+}
+
 bool HoldsControlCharacters(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return IsControlByte(static_cast<std::uint8_t>(c)); });
 }

@@ -30,6 +30,13 @@ void AppendShownPadded(std::string& out, std::string_view cp437, std::size_t wid
 // \xHH.
 std::string ShownFileName(std::string_view host_name);
 
+// Whether the bytes are UTF-8 throughout (a JSON text can hold them as they are).
+bool IsUtf8(std::string_view text);
+// A host file name a script can find the file by, where JSON cannot carry
+// its bytes: every byte outside printable ASCII, and the backslash, as
+// \xHH (printf '%b' gives the bytes back).
+std::string EscapedBytes(std::string_view host_name);
+
 // Code page 437 text as UTF-8 for a JSON document: control bytes keep their
 // code, which the JSON writer escapes, every other byte becomes its glyph.
 std::string Utf8OfCp437(std::string_view cp437);

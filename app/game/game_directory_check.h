@@ -5,12 +5,19 @@
 // is created or changed.
 #include <string_view>
 
+#include "platform/core/fatal_error.h"
 #include "platform/files/file_services.h"
 
 namespace app::game {
 
-// "Not a game directory" unless DATA or MAIL (in any case) is a directory here.
+// "Not a game directory" unless DATA or MAIL (in any case) is a directory
+// here. Two entries whose names differ only in case count as there: only
+// the actions that use that name refuse them.
 void RefuseUnlessGameDirectory(platform::FileServices& files);
+
+// How the file services begin their refusal of two spellings of one name.
+inline constexpr const char* kCaseTwins = "Names differ only in case";
+bool IsCaseTwinRefusal(const platform::FatalError& error);
 
 // "Path not found" unless `name` is a directory here, as changing into it would fail.
 void RequireDirectory(platform::FileServices& files, std::string_view name);

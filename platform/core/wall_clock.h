@@ -13,6 +13,7 @@ struct LocalDateTime {
   int hour = 0;
   int minute = 0;
   int second = 0;
+  int utc_offset_minutes = 0;  // local time minus UTC at that moment (+60 for CET)
 };
 
 class WallClock {

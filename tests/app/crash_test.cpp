@@ -21,7 +21,8 @@ using std::chrono::microseconds;
 
 // configtool with `arguments` in the game directory, its report discarded.
 // The command line's pass, not /M's: that one shows its messages for a
-// second each.
+// second each. Every round's pass runs with --again: the log would skip
+// each one after the first of the day.
 ChildProcess Start(const game_test::GameDirectory& dir, const std::vector<std::string>& arguments) {
   return ChildProcess(CONFIGTOOL_BINARY, arguments, dir.Root().string(), ChildProcess::Output::kDiscarded);
 }
@@ -60,7 +61,7 @@ TEST(CrashDuringPass, PlayerFileIsAlwaysOldOrNew) {
     old_players = PlayerFile(records);
     game_test::WriteFile(dir / "player.dat", old_players);
     const auto start = Clock::now();
-    ASSERT_EQ(Start(dir, {"maintain"}).Wait(), 0);
+    ASSERT_EQ(Start(dir, {"maintain", "--again"}).Wait(), 0);
     shortest_pass = Since(start);
     if (shortest_pass >= 2 * startup || records >= 320000) break;
   }
@@ -83,7 +84,7 @@ TEST(CrashDuringPass, PlayerFileIsAlwaysOldOrNew) {
     const microseconds first = std::min(startup, shortest_pass);
     const microseconds delay(
         std::uniform_int_distribution<microseconds::rep>(first.count(), shortest_pass.count())(random));
-    ChildProcess pass = Start(dir, {"maintain"});
+    ChildProcess pass = Start(dir, {"maintain", "--again"});
     std::this_thread::sleep_for(delay);
     pass.Kill();
     const bool killed = pass.Wait() == ChildProcess::kKilled;
@@ -97,7 +98,7 @@ TEST(CrashDuringPass, PlayerFileIsAlwaysOldOrNew) {
 
     // The next pass after a crash starts from what the crash left.
     const auto next_start = Clock::now();
-    ASSERT_EQ(Start(dir, {"maintain"}).Wait(), 0);
+    ASSERT_EQ(Start(dir, {"maintain", "--again"}).Wait(), 0);
     const microseconds next_time = Since(next_start);
     const std::string after = game_test::ReadFile(dir / "player.dat");
     if (players == old_players) {

@@ -4,9 +4,12 @@
 
 #include "app/actions.h"
 #include "app/config_tool.h"
+#include "app/game/run_log.h"
 #include "app/main_screen.h"
 #include "platform/console/keys.h"
 #include "platform/files/file_services.h"
+#include "platform/host/host.h"
+#include "platform/testing/virtual_wall_clock.h"
 #include "tests/app/game/game_directory.h"
 #include "tests/support/snapshot_console_device.h"
 #include "tests/support/screen_text.h"
@@ -148,6 +151,41 @@ TEST_F(MaintenanceScreen, UnattendedRunClearsTheScreenAndEnds) {
   EXPECT_EQ(game_test::ReadFile(dir / "player.dat"), game_test::Bytes({{1, 7}})) << "idle limit 14";
   EXPECT_TRUE(game_test::fs::exists(dir / "MAIL" / "m1.dat"));
   EXPECT_TRUE(game_test::fs::exists(dir / "DATA" / "dh.dat")) << "only the menu's pass deletes dh.dat";
+}
+
+// The log records a pass today: /M shows why it does nothing and ages no
+// one; the menu's pass, started by hand, runs all the same, and both runs
+// are in the log.
+TEST_F(MaintenanceScreen, UnattendedRunIsSkippedOnADayWithAPassTheMenuNever) {
+  SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
+  dir.WritePlayers({{1, 3}});
+  platform::VirtualWallClock clock({2026, 12, 4, 0, 5, 0, 60});
+  app::game::RunLog log(platform::host::RealHost(), dir.Root().string(), clock);
+  app::game::RunEntry pass;
+  pass.action = "maintain";
+  pass.outcome = app::game::kOutcomeDone;
+  log.Record(pass);
+  clock.Set({2026, 12, 4, 6, 0, 0, 60});
+  EXPECT_EQ(app::RunConfigTool("/M", console, files, &log), 0);
+  EXPECT_EQ(game_test::ReadFile(dir / "player.dat"), game_test::Bytes({{1, 3}}));
+  const platform::ScreenModel& s = console.Screen();
+  EXPECT_EQ(RowText(s, 1, 1, 21), "Brimox Maintenance...");
+  EXPECT_EQ(RowText(s, 3, 1, 57), "Daily Maintenance already done today at 00:05 (maintain) ");
+  EXPECT_EQ(RowText(s, 5, 1, 43), "Skipped: maintain --again runs it anyway...");
+  EXPECT_EQ(device.Elapsed(), 0) << "nothing done, nothing waited for";
+
+  device.Type({ExtendedKey(scan::kDown), ExtendedKey(scan::kDown), kEnterKey});
+  device.TypeAt(100, ExtendedKey(scan::kDown));
+  device.TypeAt(100, kEnterKey);  // Quit
+  EXPECT_EQ(app::RunConfigTool("", console, files, &log), 0);
+  EXPECT_EQ(game_test::ReadFile(dir / "player.dat"), game_test::Bytes({{1, 4}}));
+  const std::vector<app::game::RunEntry> entries = log.Entries();
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[1].action, "/M");
+  EXPECT_EQ(entries[1].outcome, "skipped");
+  EXPECT_EQ(entries[2].action, "menu: daily maintenance");
+  EXPECT_EQ(entries[2].outcome, "done");
+  EXPECT_EQ(entries[2].time, "2026-12-04T06:00:00+01:00");
 }
 
 }  // namespace

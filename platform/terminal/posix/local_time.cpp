@@ -1,4 +1,5 @@
-// The local date and time from the C library (localtime_r, POSIX's reentrant form).
+// The local date and time from the C library (localtime_r, POSIX's reentrant
+// form), with its offset from UTC (tm_gmtoff).
 #include <ctime>
 
 #include "platform/terminal/system_terminal.h"
@@ -9,7 +10,8 @@ LocalDateTime LocalNow() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+          static_cast<int>(local.tm_gmtoff / 60)};
 }
 
 }  // namespace platform

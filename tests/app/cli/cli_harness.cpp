@@ -8,10 +8,11 @@ namespace cli_test {
 
 namespace fs = std::filesystem;
 
-Tree Picture(const std::string& root) {
+Tree Picture(const std::string& root, bool with_log) {
   Tree tree;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     const std::string relative = fs::relative(entry.path(), root).generic_string();  // "MAIL/m1.dat" on every system
+    if (!with_log && (relative == "cfgtool.log" || relative == "cfgtool.old")) continue;
     const fs::file_status status = fs::symlink_status(entry.path());
     std::ostringstream what;
     what << std::oct << (static_cast<unsigned>(status.permissions()) & 07777) << ' ';

@@ -26,9 +26,11 @@ Result Configtool(const std::vector<std::string>& arguments, const std::string& 
                const std::vector<std::string>& environment = {});
 
 // Every entry below a folder, by relative path: a file's bytes and mode, a
-// directory's mode, a link's target.
+// directory's mode, a link's target; the game's log only where asked for
+// (every run that changes or checks the game adds a line to it, the runs
+// that fail or change nothing included: log_test holds what it says).
 using Tree = std::map<std::string, std::string>;
-Tree Picture(const std::string& root);
+Tree Picture(const std::string& root, bool with_log = false);
 
 // An empty folder, removed with what is in it.
 class Folder {

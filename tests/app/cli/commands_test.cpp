@@ -54,6 +54,20 @@ TEST_F(Commands, NodeWritesTheFileAsTheDialogDoesAndReadsItBack) {
   EXPECT_NE(shown.out.find("BBS name:          Die H\u00f6hle\n"), std::string::npos) << shown.out;
 }
 
+// The node setup takes ".4" (above 0) and writes node0.cfg: node 0 and
+// nodes read it, though no command writes it.
+TEST_F(Commands, NodeZeroThatTheDialogWritesIsRead) {
+  game.WriteNode(0, {"C:\\DOOR.SYS", "Zero", "Ann", "Lee"});
+  const Result shown = game.Configtool({"node", "0"});
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  EXPECT_NE(shown.out.find("BBS name:          Zero\n"), std::string::npos) << shown.out;
+  const Result listed = game.Configtool({"nodes"});
+  ASSERT_EQ(listed.status, 0) << listed.err;
+  EXPECT_NE(listed.out.find("Zero"), std::string::npos) << listed.out;
+  EXPECT_EQ(game.Configtool({"node", "0", "--bbs-name", "Other"}).status, 2);
+  EXPECT_EQ(game.Read("node0.cfg"), "C:\\DOOR.SYS\r\nZero\r\nAnn\r\nLee\r\n");
+}
+
 TEST_F(Commands, NodeKeepsTheValuesOfOptionsLeftOut) {
   SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
   game.WriteNode(5, {"C:\\DOOR.SYS", "Old Name", "Ann", "Lee"});

@@ -104,19 +104,19 @@ TEST_P(NodeHolds, AFileAndTheCommandChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Table, NodeHolds,
     ::testing::Values(
-        HeldCase{{"players"}, "player.dat", "exclusive", 75, "configtool: player.dat: Permission denied\n"},
-        HeldCase{{"maintain"}, "player.dat", "ordinary", 75, "configtool: player.dat: Permission denied\n"},
-        HeldCase{{"maintain", "--dry-run"}, "player.dat", "exclusive", 75, "player.dat: Permission denied"},
-        HeldCase{{"maintain", "--menu-rules"}, "MAIL/m3.dat", "ordinary", 75, "MAIL/m3.dat: Permission denied"},
+        HeldCase{{"players"}, "player.dat", "exclusive", 75, "configtool: player.dat: held by a game node; nothing was changed, try again later\n"},
+        HeldCase{{"maintain"}, "player.dat", "ordinary", 75, "configtool: player.dat: held by a game node; nothing was changed, try again later\n"},
+        HeldCase{{"maintain", "--dry-run"}, "player.dat", "exclusive", 75, "player.dat: held by a game node; nothing was changed, try again later"},
+        HeldCase{{"maintain", "--menu-rules"}, "MAIL/m3.dat", "ordinary", 75, "MAIL/m3.dat: held by a game node; nothing was changed, try again later"},
         HeldCase{{"maintain", "--menu-rules", "--dry-run"}, "MAIL/m3.dat", "ordinary", 75, "MAIL/m3.dat"},
-        HeldCase{{"reset", "--yes"}, "MAIL/m2.dat", "ordinary", 75, "MAIL/m2.dat: Permission denied"},
+        HeldCase{{"reset", "--yes"}, "MAIL/m2.dat", "ordinary", 75, "MAIL/m2.dat: held by a game node; nothing was changed, try again later"},
         HeldCase{{"reset", "--yes", "--backup", "BACKUPS"}, "player.dat", "exclusive", 75, "player.dat"},
-        HeldCase{{"node", "1", "--bbs-name", "New"}, "node1.cfg", "ordinary", 75, "node1.cfg: Permission denied"},
-        HeldCase{{"node", "1"}, "node1.cfg", "exclusive", 75, "node1.cfg: Permission denied"},
-        HeldCase{{"nodes"}, "node1.cfg", "exclusive", 75, "node1.cfg: Permission denied"},
-        HeldCase{{"backup", "BACKUPS"}, "DATA/umn.dat", "exclusive", 75, "DATA/umn.dat: Permission denied"},
-        // The health check reports a held file as a finding.
-        HeldCase{{"check"}, "MAIL/m4.dat", "ordinary", 3, "MAIL/m4.dat: held by a game node at this moment"}));
+        HeldCase{{"node", "1", "--bbs-name", "New"}, "node1.cfg", "ordinary", 75, "node1.cfg: held by a game node; nothing was changed, try again later"},
+        HeldCase{{"node", "1"}, "node1.cfg", "exclusive", 75, "node1.cfg: held by a game node; nothing was changed, try again later"},
+        HeldCase{{"nodes"}, "node1.cfg", "exclusive", 75, "node1.cfg: held by a game node; nothing was changed, try again later"},
+        HeldCase{{"backup", "BACKUPS"}, "DATA/umn.dat", "exclusive", 75, "DATA/umn.dat: held by a game node; nothing was changed, try again later"},
+        // The health check reports a held file as a note: nodes at work.
+        HeldCase{{"check"}, "MAIL/m4.dat", "ordinary", 0, "MAIL/m4.dat: held by a game node at this moment"}));
 
 struct ReadOnlyCase {
   std::vector<std::string> arguments;

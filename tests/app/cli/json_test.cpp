@@ -2,6 +2,8 @@
 // the game's code page 437 texts in UTF-8 and no raw control character.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include <regex>
@@ -130,13 +132,21 @@ TEST_F(Json, CheckMatchesTheTextReport) {
   const json document = Document({"check"}, 3);
   const std::string text = game.Configtool({"check"}).out;
   std::set<std::string> kinds;
+  std::set<std::string> notes;
   for (const json& f : document["findings"]) {
     kinds.insert(f["kind"].get<std::string>());
+    if (f["severity"] == "note") notes.insert(f["kind"].get<std::string>());
+    else EXPECT_EQ(f["severity"], "problem") << f;
     EXPECT_NE(text.find(f["file"].get<std::string>() + ": " + f["text"].get<std::string>() + "\n"), std::string::npos)
         << f;
   }
   EXPECT_EQ(kinds, (std::set<std::string>{"unowned_mail", "umn_not_a_number", "node_file_lines", "drop_file_missing"}));
-  EXPECT_NE(text.find(std::to_string(document["remaining"].get<int>()) + " findings left."), std::string::npos);
+  EXPECT_EQ(notes, (std::set<std::string>{"unowned_mail", "drop_file_missing"}));
+  const std::size_t note_count = std::count_if(document["findings"].begin(), document["findings"].end(),
+                                               [](const json& f) { return f["severity"] == "note"; });
+  EXPECT_EQ(document["problems"], 2);
+  EXPECT_EQ(document["remaining"], document["findings"].size());
+  EXPECT_NE(text.find("\n2 problems left, " + std::to_string(note_count) + " notes.\n"), std::string::npos) << text;
 }
 
 TEST_F(Json, AFailedMaintenanceStillEndsItsDocument) {

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"unknown command option", {"nodes", "--foo"}, "--foo"},
         UsageCase{"option after the command", {"nodes", "-C", "/tmp"}, "-C"},
         UsageCase{"node without N", {"node"}, "N is required"},
-        UsageCase{"node 0", {"node", "0"}, "\"0\" is not above 0"},
+        UsageCase{"node 0 written", {"node", "0", "--bbs-name", "Pit"}, "\"0\" is not above 0"},
         UsageCase{"node -1", {"node", "-1"}, "not above 0"},
         UsageCase{"node ab", {"node", "ab"}, "not above 0"},
         UsageCase{"node of three characters", {"node", "100"}, "at most 2 characters"},

@@ -72,7 +72,7 @@ TEST_P(Wait, ForANodeThatHoldsThePlayerFile) {
     EXPECT_EQ(lines, 1u) << out.Text();
   } else {
     EXPECT_EQ(game.Read("player.dat"), before);
-    EXPECT_EQ(err.Text(), "configtool: player.dat: Permission denied\n");
+    EXPECT_EQ(err.Text(), "configtool: player.dat: held by a game node; nothing was changed, try again later\n");
   }
 }
 

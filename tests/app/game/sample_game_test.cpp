@@ -18,6 +18,14 @@ std::size_t Records(const game_test::GameDirectory& dir) {
   return game_test::ReadFile(dir / "player.dat").size() / app::game::kPlayerRecordLength;
 }
 
+// An option is never taken for the folder to write a game into.
+TEST(SampleGame, OptionsWriteNoGame) {
+  game_test::GameDirectory dir;  // the writer starts in it
+  EXPECT_EQ(MakeSampleGame("--help"), 0);
+  EXPECT_EQ(MakeSampleGame("-x"), 2);
+  EXPECT_EQ(game_test::Entries(dir.Root()), (std::set<std::string>{"DATA", "MAIL"}));
+}
+
 TEST(SampleGame, IsAGameBothMaintenanceVariantsWorkOn) {
   game_test::GameDirectory dir;
   game_test::fs::remove(dir / "DATA");
