@@ -4,13 +4,14 @@
 set(CPACK_PACKAGE_NAME configtool)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "ConfigTool developers")
-set(CPACK_PACKAGE_CONTACT "ConfigTool developers <configtool@localhost>")
+set(CPACK_PACKAGE_CONTACT "ConfigTool developers <configtool@brimox.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "sysop's configuration and maintenance console of the Brimox BBS game")
 # One string: set() with several would join them with ";", which dpkg -s shows.
+# Lines under 80 characters, as the extended description's lines must be.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "ConfigTool sets up the game's BBS nodes, resets the game and runs its daily maintenance, "
-    "from a menu in the terminal, from cron (configtool /M) or from a script (configtool nodes, "
-    "players, maintain, reset, backup, check, log).")
+    "ConfigTool sets up the game's BBS nodes, resets the game and runs its daily\n"
+    "maintenance, from a menu in the terminal, from cron (configtool /M) or from a\n"
+    "script (configtool nodes, players, maintain, reset, backup, check, log).")
 set(CPACK_PACKAGE_DIRECTORY "${CMAKE_BINARY_DIR}/packages")
 set(CPACK_STRIP_FILES ON)
 

@@ -34,15 +34,13 @@ check_package() {
   field "$deb" Depends | grep -Eqx 'libc6 \(>= [0-9.]+\)' || fail "$deb: depends on $(field "$deb" Depends)"
   # A list that CMake joined shows as "; " in dpkg -s.
   ! field "$deb" Description | grep -q ';' || fail "$deb: a stray ; in the description: $(field "$deb" Description)"
-  # Debian's own checks, errors fatal. Three wait for the project's word:
-  # the maintainer's real address, its licence (the copyright file) and a
-  # changelog kept for the package.
-  lintian --suppress-tags bogus-mail-host,no-changelog,no-copyright-file --fail-on error "$deb" 2>/dev/null ||
-    fail "$deb: lintian reports errors"
+  # Debian's own checks, errors fatal.
+  lintian --fail-on error "$deb" 2>/dev/null || fail "$deb: lintian reports errors: $(lintian "$deb" 2>&1 | grep '^E:')"
   local contents
   contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
   for file in ./usr/bin/configtool ./usr/share/man/man1/configtool.1.gz \
-              ./usr/share/bash-completion/completions/configtool ./usr/share/doc/configtool/README.md; do
+              ./usr/share/bash-completion/completions/configtool ./usr/share/doc/configtool/README.md \
+              ./usr/share/doc/configtool/copyright ./usr/share/doc/configtool/changelog.gz; do
     grep -qx "$file" <<< "$contents" || fail "$deb: $file is missing"
   done
 
