@@ -8,6 +8,7 @@
 #   arm64    the aarch64 cross build and its tests under qemu
 #   armhf    the 32-bit ARM cross build and its tests under qemu
 #   windows  the Windows build and its tests under wine
+#   network-shares  scripts/network-shares.sh: QEMU, Samba, the NFS server and clients
 #   cross    what every cross build needs (each of arm64, armhf, windows has it)
 set -euo pipefail
 
@@ -22,11 +23,12 @@ packages_for() {
     arm64)   packages_for cross; echo g++-aarch64-linux-gnu qemu-user ;;
     armhf)   packages_for cross; echo g++-arm-linux-gnueabihf qemu-user ;;
     windows) packages_for cross; echo g++-mingw-w64-x86-64-posix wine64 tmux ;;
-    *) echo "install-deps.sh: unknown need: $1 (build, test, arm64, armhf, windows or cross)" >&2; return 2 ;;
+    network-shares) echo qemu-system-x86 busybox-static cpio kmod samba cifs-utils nfs-kernel-server nfs-common ;;
+    *) echo "install-deps.sh: unknown need: $1 (build, test, arm64, armhf, windows, network-shares or cross)" >&2; return 2 ;;
   esac
 }
 
-[ $# -gt 0 ] || { echo "usage: scripts/install-deps.sh build|test|arm64|armhf|windows..." >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: scripts/install-deps.sh build|test|arm64|armhf|windows|network-shares..." >&2; exit 2; }
 wanted=()
 for need in "$@"; do
   list=$(packages_for "$need")
