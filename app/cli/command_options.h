@@ -5,6 +5,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/cli/command.h"
+
 namespace app::cli {
 
 inline void AddJsonOption(CLI::App& command, bool& json) {
@@ -16,5 +18,14 @@ inline void AddTextOption(CLI::App& command, const char* name, std::optional<std
                           const char* description) {
   command.add_option_function<std::string>(name, [&value](const std::string& text) { value = text; }, description);
 }
+
+// A command whose one option is --json: a report, as text or one document.
+class JsonReportCommand : public Command {
+ public:
+  void AddOptions(CLI::App& command) override { AddJsonOption(command, json_); }
+
+ protected:
+  bool json_ = false;
+};
 
 }  // namespace app::cli

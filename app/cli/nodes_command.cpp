@@ -14,15 +14,9 @@ namespace app::cli {
 
 namespace {
 
-class Nodes : public Command {
+class Nodes : public JsonReportCommand {
  public:
-  void AddOptions(CLI::App& command) override {
-    AddJsonOption(command, json_);
-  }
   int Run(CommandContext& context) override;
-
- private:
-  bool json_ = false;
 };
 
 }  // namespace

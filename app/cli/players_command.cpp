@@ -38,15 +38,9 @@ struct OutcomeCounts {
   }
 };
 
-class Players : public Command {
+class Players : public JsonReportCommand {
  public:
-  void AddOptions(CLI::App& command) override {
-    AddJsonOption(command, json_);
-  }
   int Run(CommandContext& context) override;
-
- private:
-  bool json_ = false;
 };
 
 }  // namespace
