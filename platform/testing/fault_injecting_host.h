@@ -4,6 +4,7 @@
 // so a test can fail each step of an operation in turn.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,12 @@ class FaultInjectingHost : public host::Host {
   void FailCall(int k, host::Fault fault, std::optional<HostCall> kind = std::nullopt, int times = 1);
   // Every later call of `kind` fails with `fault`.
   void FailEvery(HostCall kind, host::Fault fault);
+  // Before the k-th call from now (counting every call), `action` runs once:
+  // another program's step in the instant between two of this one's.
+  void BeforeCall(int k, std::function<void()> action) {
+    interleaved_at_ = total_ + k;
+    interleaved_ = std::move(action);
+  }
   // Forget the planned failures.
   void ClearFailures();
   // The disk's room reports this many bytes free for every program
@@ -91,6 +98,8 @@ class FaultInjectingHost : public host::Host {
   int counts_[kHostCallKinds] = {};
   int total_ = 0;
   std::optional<std::uint64_t> free_space_;
+  int interleaved_at_ = 0;
+  std::function<void()> interleaved_;
 };
 
 }  // namespace platform
