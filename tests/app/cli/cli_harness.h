@@ -26,7 +26,7 @@ Result Configtool(const std::vector<std::string>& arguments, const std::string& 
                const std::vector<std::string>& environment = {});
 
 // Every entry below a folder, by relative path: a file's bytes and mode, a
-// directory's mode, a link's target.
+// directory's mode, a link's target; a FIFO or device only as one.
 using Tree = std::map<std::string, std::string>;
 Tree Picture(const std::string& root);
 
