@@ -357,11 +357,14 @@ void FileServices::OpenOutput(OpenFile& file, const ResolvedPath& where) {
     }
   }
   try {
-    // The new file keeps the owner and permissions of the one it replaces.
+    // The new file keeps the owner and permissions of the one it replaces;
+    // a file new to the name those of its directory.
     if (file.named_handle.Valid()) {
       if (const host::Outcome taken = host_.TakeOwnerAndPermissions(file.handle, file.named_handle); taken.Failed()) {
         FailWithFault(taken.fault, Missing::kFile);
       }
+    } else {
+      TakeDirectoryOwner(file);
     }
   } catch (...) {
     Release(file, true);
@@ -405,6 +408,7 @@ void FileServices::OpenRecord(OpenFile& file, const ResolvedPath& where) {
   if (!opened) FailWithFault(first_fault, Missing::kPath);
   RefuseUnlessRegular(status, file.path);
   RefuseHardLinked(status, file.path);
+  if (!where.leaf_exists && file.writable) TakeDirectoryOwner(file);  // created by this open
   if (file.exclusive) file.records = std::make_unique<RecordBuffers>();
 }
 
@@ -705,9 +709,23 @@ void FileServices::OpenNewRecordFile(std::string_view name, int number, Sharing 
   file->readable = true;
   file->writable = true;
   file->created = true;
+  try {
+    TakeDirectoryOwner(*file);
+  } catch (...) {
+    DeleteIfStillOurs(host_, file->handle, file->directory_handle, file->leaf);
+    Release(*file, false);
+    throw;
+  }
   if (file->exclusive) file->records = std::make_unique<RecordBuffers>();
   files_[number] = std::move(file);
   SetLastDosError(dos_error::kNone);
+}
+
+void FileServices::TakeDirectoryOwner(OpenFile& file) {
+  if (const host::Outcome taken = host_.TakeDirectoryOwnerAndPermissions(file.handle, file.directory_handle);
+      taken.Failed()) {
+    FailWithFault(taken.fault, Missing::kFile);
+  }
 }
 
 void FileServices::Discard(int number) noexcept {

@@ -296,6 +296,9 @@ class FileServices {
   // The file already under an output file's name, locked for writing
   // before anything changes (nothing where it has gone meanwhile).
   void LockNamed(OpenFile& file, const host::EntryStatus& named);
+  // A file this run has just created takes its directory's owner and
+  // permissions (host::Host::TakeDirectoryOwnerAndPermissions).
+  void TakeDirectoryOwner(OpenFile& file);
   void FlushOutput(OpenFile& file);
   void FlushRecords(OpenFile& file);
   // Output: the written file synced and renamed over the name.

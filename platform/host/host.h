@@ -132,6 +132,14 @@ class Host {
   // replace, so that the game's nodes can go on using it: the owner where the
   // system allows, the permissions always (a failure there is a failure).
   virtual Outcome TakeOwnerAndPermissions(Handle file, Handle model) = 0;
+  // `file`, new in `directory`, takes the directory's owner and group where
+  // the system allows (as root: always), and permissions that give that
+  // owner and group reading and writing and others what the directory's own
+  // bits give them (reading, writing), whatever the process's umask: so the
+  // accounts that could use the game's files can use the new one too. A
+  // system whose new files inherit their folder's access rules (Windows)
+  // does nothing. A failure to set the permissions is a failure.
+  virtual Outcome TakeDirectoryOwnerAndPermissions(Handle file, Handle directory) = 0;
   // The room on the disk that holds the open file.
   virtual Outcome DiskRoomOf(Handle file, DiskRoom& room) = 0;
 

@@ -128,6 +128,13 @@ host::Outcome FaultInjectingHost::TakeOwnerAndPermissions(host::Handle file, hos
   return real_.TakeOwnerAndPermissions(file, model);
 }
 
+host::Outcome FaultInjectingHost::TakeDirectoryOwnerAndPermissions(host::Handle file, host::Handle directory) {
+  if (const host::Fault fault = Fails(HostCall::kTakeOwnerAndPermissions); fault != host::Fault::kNone) {
+    return Injected(fault);
+  }
+  return real_.TakeDirectoryOwnerAndPermissions(file, directory);
+}
+
 host::Outcome FaultInjectingHost::DiskRoomOf(host::Handle file, host::DiskRoom& room) {
   if (const host::Fault fault = Fails(HostCall::kDiskRoom); fault != host::Fault::kNone) return Injected(fault);
   const host::Outcome real = real_.DiskRoomOf(file, room);

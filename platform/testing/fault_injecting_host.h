@@ -13,7 +13,8 @@
 namespace platform {
 
 // The calls by kind. StatusAt and PathStatus are kStatus; ListNames,
-// ListEntries and ListNamesAtPath kList; Replace and RenameNoReplace kRename.
+// ListEntries and ListNamesAtPath kList; Replace and RenameNoReplace kRename;
+// both owner takings kTakeOwnerAndPermissions.
 enum class HostCall {
   kHoldDirectory, kClose, kStatus, kList, kMakeDirectory, kFlushDirectory,
   kOpen, kFileStatus, kRead, kWrite, kFlush, kStartWriteback, kTruncate,
@@ -72,6 +73,7 @@ class FaultInjectingHost : public host::Host {
   void StartWriteback(host::Handle file, std::int64_t offset, std::int64_t length) override;
   host::Outcome Truncate(host::Handle file, std::int64_t length) override;
   host::Outcome TakeOwnerAndPermissions(host::Handle file, host::Handle model) override;
+  host::Outcome TakeDirectoryOwnerAndPermissions(host::Handle file, host::Handle directory) override;
   host::Outcome DiskRoomOf(host::Handle file, host::DiskRoom& room) override;
   host::Outcome Replace(host::Handle file, host::Handle directory, const std::string& name,
                         host::Handle new_directory, const std::string& new_name) override;

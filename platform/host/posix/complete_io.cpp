@@ -90,6 +90,13 @@ int TakeOverOwnerAndMode(SystemCalls& calls, int fd, const struct stat& old) {
   return calls.ChangeMode(fd, old.st_mode & 07777);  // after the owner: a change of owner may clear set-id bits
 }
 
+int TakeOverDirectoryOwner(SystemCalls& calls, int fd, const struct stat& directory) {
+  if (calls.ChangeOwner(fd, directory.st_uid, directory.st_gid) != 0) {
+    calls.ChangeOwner(fd, static_cast<uid_t>(-1), directory.st_gid);
+  }
+  return calls.ChangeMode(fd, static_cast<mode_t>(0660 | (directory.st_mode & 0006)));
+}
+
 int LockWholeFile(SystemCalls& calls, int fd, host::LockKind kind) {
   struct flock lock {};
   lock.l_type = kind == host::LockKind::kExclusive ? F_WRLCK : F_RDLCK;

@@ -116,6 +116,12 @@ host::Outcome PosixHost::TakeOwnerAndPermissions(host::Handle file, host::Handle
   return Checked(TakeOverOwnerAndMode(calls_, Fd(file), replaced));
 }
 
+host::Outcome PosixHost::TakeDirectoryOwnerAndPermissions(host::Handle file, host::Handle directory) {
+  struct stat holder {};
+  if (calls_.FileStatus(Fd(directory), holder) != 0) return LastError();
+  return Checked(TakeOverDirectoryOwner(calls_, Fd(file), holder));
+}
+
 host::Outcome PosixHost::DiskRoomOf(host::Handle file, host::DiskRoom& room) {
   return Checked(platform::DiskRoomOf(calls_, Fd(file), room));
 }

@@ -43,6 +43,8 @@ class WindowsHost : public host::Host {
   void StartWriteback(host::Handle file, std::int64_t offset, std::int64_t length) override;
   host::Outcome Truncate(host::Handle file, std::int64_t length) override;
   host::Outcome TakeOwnerAndPermissions(host::Handle file, host::Handle model) override;
+  // A new file inherits its folder's access rules already.
+  host::Outcome TakeDirectoryOwnerAndPermissions(host::Handle, host::Handle) override { return host::Succeeded(); }
   host::Outcome DiskRoomOf(host::Handle file, host::DiskRoom& room) override;
 
   host::Outcome Replace(host::Handle file, host::Handle directory, const std::string& name,
