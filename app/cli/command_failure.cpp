@@ -1,6 +1,7 @@
 #include "app/cli/command_failure.h"
 
 #include "app/game/exit_status.h"
+#include "app/cli/json_text.h"
 #include "app/cli/shown_text.h"
 
 namespace app::cli {
@@ -14,6 +15,15 @@ std::string CommandFailure::Text() const {
 
 CommandFailure FailureConcerning(std::string_view file, const platform::FatalError& error) {
   return CommandFailure(std::string(file), error.Message(), app::game::ExitStatusFor(error), error.AlreadyDone());
+}
+
+std::string FailureDocument(const CommandFailure& failure) {
+  return JsonText({{"error",
+                    {{"file", failure.File()},
+                     {"message", failure.what()},
+                     {"already_done", failure.AlreadyDone()},
+                     {"status", failure.Status()}}}}) +
+         "\n";
 }
 
 int ReportFailure(const CommandFailure& failure, platform::TextOutput& err) {

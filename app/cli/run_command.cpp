@@ -7,6 +7,22 @@
 namespace app::cli {
 namespace {
 
+// Standard output as the command writes it, noting whether anything went there.
+class NotedOutput : public platform::TextOutput {
+ public:
+  explicit NotedOutput(platform::TextOutput& out) : out_(out) {}
+  void Write(std::string_view text) override {
+    written_ = written_ || !text.empty();
+    out_.Write(text);
+  }
+  void Flush() override { out_.Flush(); }
+  bool Written() const { return written_; }
+
+ private:
+  platform::TextOutput& out_;
+  bool written_ = false;
+};
+
 // What is written so far still goes out; whether it can is no longer the question.
 void FlushWhatIsWritten(CommandContext& context) {
   context.files.CloseAll();  // a file half written never takes its name
@@ -16,9 +32,20 @@ void FlushWhatIsWritten(CommandContext& context) {
   }
 }
 
+int Report(const CommandFailure& failure, CommandContext& context, const NotedOutput& out, bool json) {
+  if (json && !out.Written()) {
+    // A document the reader can parse, though the command never began its own.
+    context.out.Write(FailureDocument(failure));
+  }
+  FlushWhatIsWritten(context);
+  return ReportFailure(failure, context.err);
+}
+
 }  // namespace
 
-int RunCommand(Command& command, CommandContext& context) {
+int RunCommand(Command& command, CommandContext& outer, bool json) {
+  NotedOutput out(outer.out);
+  CommandContext context{outer.files, out, outer.err, outer.encoding, outer.clock, outer.start_directory};
   try {
     const int status = command.Run(context);
     context.out.Flush();
@@ -29,17 +56,14 @@ int RunCommand(Command& command, CommandContext& context) {
     context.err.Flush();
     return game::kExitUsage;
   } catch (const CommandFailure& failure) {
-    FlushWhatIsWritten(context);
-    return ReportFailure(failure, context.err);
+    return Report(failure, context, out, json);
   } catch (const platform::OutputFailure& error) {
     context.files.CloseAll();
     context.err.Write(std::string("configtool: standard output: ") + error.what() + "\n");
     context.err.Flush();
     return game::kExitFailure;
   } catch (const platform::FatalError& error) {
-    const CommandFailure failure = FailureConcerning(context.files.LastName(), error);
-    FlushWhatIsWritten(context);
-    return ReportFailure(failure, context.err);
+    return Report(FailureConcerning(context.files.LastName(), error), context, out, json);
   }
 }
 

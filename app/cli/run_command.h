@@ -6,6 +6,9 @@
 
 namespace app::cli {
 
-int RunCommand(Command& command, CommandContext& context);
+// With `json` (--json was given), a failure before the command wrote
+// anything still gives one document: {"error": {"file", "message",
+// "already_done", "status"}}.
+int RunCommand(Command& command, CommandContext& context, bool json = false);
 
 }  // namespace app::cli
