@@ -74,6 +74,33 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"umn.dat a directory", "directory", "DATA/umn.dat", "DATA/umn.dat"},
                       HostileCase{"umn.dat a link", "link", "DATA/umn.dat", "File is a link: DATA/umn.dat"}));
 
+// A node file that the game's account made a link, FIFO or folder is passed
+// over with a line in the report: it never makes the backup, or the reset
+// after it, fail.
+TEST(BackupBesideOddNodeFiles, PassesOverThemAndResets) {
+  Game game(kPlayers);
+  game.WriteNode(1, {"C:\\DOOR.SYS", "Pit", "Ann", "Lee"});
+  Folder outside;
+  game_test::WriteFile(outside.Path() + "/secret", "not the game's");
+  test_support::MakeLink(outside.Path() + "/secret", game / "node2.cfg", test_support::CanGiveFilesAway());
+  ASSERT_EQ(::mkfifo((game / "node3.cfg").c_str(), 0644), 0);
+  fs::create_directory(game / "node4.cfg");
+  GiveToTheGame(game);
+  Folder backups;
+  const Result run = game.Configtool({"reset", "--yes", "--backup", backups.Path()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* name : {"node2.cfg", "node3.cfg", "node4.cfg"}) {
+    EXPECT_NE(run.out.find(std::string("Passed over (no ordinary file): ") + name), std::string::npos) << run.out;
+  }
+  EXPECT_FALSE(game.Exists("player.dat"));
+  const auto folders = game_test::Entries(backups.Path());
+  ASSERT_EQ(folders.size(), 1u);
+  const fs::path copy = fs::path(backups.Path()) / *folders.begin();
+  EXPECT_TRUE(fs::exists(copy / "node1.cfg"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(copy / "node2.cfg")));
+  EXPECT_EQ(game_test::ReadFile(outside.Path() + "/secret"), "not the game's");
+}
+
 // A reset and /M started in the same instant, many times over: whichever
 // comes last, the players of before the reset never come back.
 TEST(ResetBesideMaintenance, StartedTogetherNeverBringsThePlayersBack) {
