@@ -92,7 +92,7 @@ int RunCommand(const CommandLine& line, platform::FileServices& files, const std
   const std::unique_ptr<platform::TextOutput> err = platform::StandardStreamOutput(platform::StandardStream::kError);
   app::cli::CommandContext context{files, *out, *err, platform::TerminalGlyphEncoding(), platform::RealWallClock(),
                                    start_directory, &log};
-  return app::cli::RunCommand(*line.command, context);
+  return app::cli::RunCommand(*line.command, context, line.json);
 }
 
 }  // namespace
@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
         files.List(".");
       } catch (const platform::FatalError& error) {
         const app::cli::CommandFailure failure(game, error.Message(), app::game::kExitFailure);
+        if (line.json) std::fputs(app::cli::FailureDocument(failure).c_str(), stdout);
         WriteMessage("configtool: " + failure.Text() + "\n");
         return app::game::kExitFailure;
       }

@@ -1,6 +1,7 @@
 #include "app/cli/command_failure.h"
 
 #include "app/game/exit_status.h"
+#include "app/cli/json_text.h"
 #include "app/cli/shown_text.h"
 #include "platform/files/dos_errors.h"
 #include "platform/host/path_syntax.h"
@@ -22,6 +23,15 @@ CommandFailure FailureConcerning(std::string_view file, const platform::FatalErr
   if (error.DosError() == platform::dos_error::kSharingViolation)
     message = status == app::game::kExitInUse ? kHeldByANode : "held by a game node";
   return CommandFailure(std::string(file), message, status, error.AlreadyDone());
+}
+
+std::string FailureDocument(const CommandFailure& failure) {
+  return JsonText({{"error",
+                    {{"file", failure.File()},
+                     {"message", failure.what()},
+                     {"already_done", failure.AlreadyDone()},
+                     {"status", failure.Status()}}}}) +
+         "\n";
 }
 
 int ReportFailure(const CommandFailure& failure, platform::TextOutput& err) {

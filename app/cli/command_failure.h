@@ -54,6 +54,10 @@ auto Concerning(std::string_view file, Step step) -> decltype(step()) {
   }
 }
 
+// The one JSON document of a --json run that failed before its own:
+// {"error": {"file", "message", "already_done", "status"}}, a line.
+std::string FailureDocument(const CommandFailure& failure);
+
 // Writes "configtool: <text>" and a line end to `err` (and what was already
 // done on a line of its own); returns the failure's exit status.
 int ReportFailure(const CommandFailure& failure, platform::TextOutput& err);

@@ -26,6 +26,7 @@ struct CommandLine {
   std::string text;                           // kHelp, kUsageError
   const CommandEntry* entry = nullptr;        // kCommand
   std::unique_ptr<Command> command;           // kCommand, holding the options given
+  bool json = false;                          // kCommand: --json was given
 };
 
 CommandLine ParseCommandLine(int argc, const char* const* argv);

@@ -72,6 +72,19 @@ class Backup {
     ++result_.files;
   }
 
+  // A node file, or a line in the report where a link, FIFO or folder
+  // has the name: it is no node's file, and must not stop the backup.
+  void CopyNodeFile(const std::string& name, const std::vector<platform::DirectoryEntry>& listed) {
+    for (const platform::DirectoryEntry& entry : listed) {
+      if (entry.name != name) continue;
+      if (entry.kind != platform::host::EntryKind::kFile) {
+        result_.passed_over.push_back(name);
+        return;
+      }
+    }
+    Copy(name);
+  }
+
   // The ordinary files of DATA or MAIL, each name as the one listing gave it.
   void CopyDirectory(const std::string& directory) {
     const std::vector<platform::DirectoryEntry> entries = Concerning(directory, [&] { return files_.List(directory); });
@@ -110,7 +123,10 @@ BackupResult BackUpGame(CommandContext& context, const std::string& directory) {
   }
   backup.MakeFolder(directory, context.clock.Now());
   if (player != 0) backup.Copy("player.dat");
-  for (const game::NodeFileName& node : Concerning(".", [&] { return game::FindNodeFiles(files); })) backup.Copy(node.name);
+  const std::vector<platform::DirectoryEntry> listed = Concerning(".", [&] { return files.List("."); });
+  for (const game::NodeFileName& node : Concerning(".", [&] { return game::FindNodeFiles(files); })) {
+    backup.CopyNodeFile(node.name, listed);
+  }
   backup.CopyDirectory("DATA");
   backup.CopyDirectory("MAIL");
   if (player != 0) files.Close(player);

@@ -172,7 +172,15 @@ int RunMaintain(const MaintainOptions& options, CommandContext& context) {
         if (done_today) return Skip(options, *done_today, context, out);
         continue;
       }
-      report.Send();
+      if (options.json || options.dry_run || !failure.AlreadyDone().empty()) {
+        report.Send();
+      } else {
+        // Stopped before its commit: the text never states a removal that
+        // did not happen (the document's error says so for its lines).
+        report.Forget();
+        out.Write(report.Sent() ? "\nThe pass stopped before any change: the players above stay as they were.\n"
+                                : "\nThe pass stopped before any change: no player was removed or blanked.\n");
+      }
       // The document stays whole: what stopped the run closes it.
       if (options.json) {
         out.Write("],\"error\":" +

@@ -104,9 +104,20 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   app.allow_windows_style_options(false);
   bool version = false;
   app.add_flag("--version", version, "the version");
+  // An empty DIR (an unset variable in a cron line) names no directory:
+  // never the one the job happens to start in.
+  bool empty_game_directory = false;
   app.add_option_function<std::string>(
-      "-C,--game-dir", [&line](const std::string& directory) { line.game_directory = directory; },
+      "-C,--game-dir",
+      [&line, &empty_game_directory](const std::string& directory) {
+        if (directory.empty()) empty_game_directory = true;
+        line.game_directory = directory;
+      },
       "run as if started in DIR");
+  // "--game-dir=" with nothing after the sign would take the next word.
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--game-dir=") empty_game_directory = true;
+  }
 
   // Each command gets its options bound to an object of its own; the one
   // the words choose is kept, with what they gave.
@@ -131,6 +142,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     return UsageError(error.what());
   }
 
+  if (empty_game_directory) return UsageError("-C, --game-dir: the directory is empty (nothing was changed)");
   const std::vector<std::string> extras = app.remaining();
   const std::vector<CLI::App*> chosen = app.get_subcommands();
   if (!chosen.empty()) {
@@ -140,6 +152,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       line.invocation = Invocation::kCommand;
       line.entry = entry;
       line.command = std::move(command);
+      line.json = entry->json && chosen.front()->count("--json") > 0;
     }
     return line;
   }

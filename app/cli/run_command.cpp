@@ -7,6 +7,22 @@
 namespace app::cli {
 namespace {
 
+// Standard output as the command writes it, noting whether anything went there.
+class NotedOutput : public platform::TextOutput {
+ public:
+  explicit NotedOutput(platform::TextOutput& out) : out_(out) {}
+  void Write(std::string_view text) override {
+    written_ = written_ || !text.empty();
+    out_.Write(text);
+  }
+  void Flush() override { out_.Flush(); }
+  bool Written() const { return written_; }
+
+ private:
+  platform::TextOutput& out_;
+  bool written_ = false;
+};
+
 // What is written so far still goes out; whether it can is no longer the question.
 void FlushWhatIsWritten(CommandContext& context) {
   context.files.CloseAll();  // a file half written never takes its name
@@ -16,7 +32,11 @@ void FlushWhatIsWritten(CommandContext& context) {
   }
 }
 
-int Failed(const CommandFailure& failure, CommandContext& context) {
+int Failed(const CommandFailure& failure, CommandContext& context, const NotedOutput& out, bool json) {
+  if (json && !out.Written()) {
+    // A document the reader can parse, though the command never began its own.
+    context.out.Write(FailureDocument(failure));
+  }
   FlushWhatIsWritten(context);
   if (context.logged) {
     context.logged->outcome = failure.AlreadyDone().empty() ? game::kOutcomeFailed : game::kOutcomePartlyDone;
@@ -25,7 +45,7 @@ int Failed(const CommandFailure& failure, CommandContext& context) {
   return ReportFailure(failure, context.err);
 }
 
-int Run(Command& command, CommandContext& context) {
+int Run(Command& command, CommandContext& context, const NotedOutput& out, bool json) {
   try {
     const int status = command.Run(context);
     context.out.Flush();
@@ -37,7 +57,7 @@ int Run(Command& command, CommandContext& context) {
     context.err.Flush();
     return game::kExitUsage;
   } catch (const CommandFailure& failure) {
-    return Failed(failure, context);
+    return Failed(failure, context, out, json);
   } catch (const platform::OutputFailure& error) {
     context.files.CloseAll();
     context.err.Write(std::string("configtool: standard output: ") + error.what() + "\n");
@@ -45,14 +65,17 @@ int Run(Command& command, CommandContext& context) {
     if (context.logged) context.logged->message = "standard output: " + std::string(error.what());
     return game::kExitFailure;
   } catch (const platform::FatalError& error) {
-    return Failed(FailureConcerning(context.files.LastName(), error), context);
+    return Failed(FailureConcerning(context.files.LastName(), error), context, out, json);
   }
 }
 
 }  // namespace
 
-int RunCommand(Command& command, CommandContext& context) {
-  const int status = Run(command, context);
+int RunCommand(Command& command, CommandContext& outer, bool json) {
+  NotedOutput out(outer.out);
+  CommandContext context{outer.files, out,   outer.err, outer.encoding, outer.clock, outer.start_directory,
+                         outer.log,   {}};
+  const int status = Run(command, context, out, json);
   if (context.log == nullptr || !context.logged) return status;
   game::RunEntry& entry = *context.logged;
   if (entry.outcome.empty()) entry.outcome = status == game::kExitFailure ? game::kOutcomeFailed : game::kOutcomeDone;

@@ -1,12 +1,14 @@
 #pragma once
 // A command's run with its failures turned into their messages on
-// context.err and their exit statuses; a run the command marked for the log
-// (context.logged) is recorded there with its outcome and status.
+// context.err and their exit statuses.
 #include "app/cli/command.h"
 #include "app/cli/command_context.h"
 
 namespace app::cli {
 
-int RunCommand(Command& command, CommandContext& context);
+// With `json` (--json was given), a failure before the command wrote
+// anything still gives one document: {"error": {"file", "message",
+// "already_done", "status"}}.
+int RunCommand(Command& command, CommandContext& context, bool json = false);
 
 }  // namespace app::cli

@@ -163,7 +163,9 @@ PassTotals RunMaintenancePass(FileServices& files, const MaintenancePass& pass, 
       mail.Check(files);
       dh_left = CheckDh(files);
     }
-    files.ReplaceFile(temp, player);
+    // The new player.dat stays held until the last delete, so that a reset
+    // comes wholly after the pass, never between its rename and its deletes.
+    files.ReplaceFile(temp, player, /*keep_new_held=*/pass.deletes_mail);
   } catch (FatalError& failure) {
     if (files.IsOpen(temp)) {
       files.Discard(temp);  // the old player.dat stands: nothing has changed
@@ -183,8 +185,10 @@ PassTotals RunMaintenancePass(FileServices& files, const MaintenancePass& pass, 
     dh_left = false;
     files.FlushDirectory(".");
     files.ChangeDirectory("..");
+    files.Close(player);
   } catch (FatalError& failure) {
     // A node that took a file in the instant since the tests, or a disk failing now.
+    files.Discard(player);  // only closed: it is the new player.dat
     failure.SetAlreadyDone(MaintainedButNotDeleted(mail, dh_left));
     throw;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/game/numbered_names.h"
+#include "platform/core/fatal_error.h"
 #include "platform/core/number_text.h"
 #include "platform/files/game_file_system.h"
 
@@ -20,7 +21,13 @@ void WriteNodeConfig(platform::FileServices& files, std::int16_t node, const Nod
   const int number = files.FreeFile();
   files.Open(NodeConfigName(node), number, platform::FileMode::kOutput, platform::Sharing::kExclusive);
   for (std::string NodeAnswers::*line : kAnswerLines) files.WriteLine(number, WithoutTrailingSpaces(answers.*line));
-  files.Close(number);
+  try {
+    files.Close(number);
+  } catch (platform::FatalError& failure) {
+    // Only the directory's flush after the rename failed: the file is in place.
+    if (!files.IsOpen(number)) failure.SetAlreadyDone(NodeConfigName(node) + " is written");
+    throw;
+  }
 }
 
 std::optional<std::int16_t> NodeOfFileName(std::string_view name) {

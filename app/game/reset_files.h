@@ -5,12 +5,19 @@
 
 namespace app::game {
 
-// The reset steps in their order, from the game directory (the caller has
-// refused any other: RefuseUnlessGameDirectory); node<N>.cfg and maint.tmp
-// are not touched. A missing DATA or MAIL, and a file that is read-only or
-// held by a game node are
-// refused before the first step; a failure that comes later still stops the
-// reset at its step.
+// The reset, from the game directory (the caller has refused any other:
+// RefuseUnlessGameDirectory); node<N>.cfg and maint.tmp are not touched.
+//
+// Everything that can fail comes before the first change: DATA and MAIL are
+// there; player.dat and DATA\dh.dat are held exclusively from their test to
+// their delete, so that a maintenance pass runs wholly before the reset or
+// wholly after it; every mail file is tested as its delete will test it;
+// MAIL\temp.dat is no link, FIFO or directory; and the new DATA\umn.dat is
+// written and flushed beside its name. Only then player.dat, the mail and
+// dh.dat are deleted and umn.dat takes its name. A refusal up to then
+// changes nothing (a node's hold: the sharing violation, with nothing done);
+// a failure after it (a node that takes a mail file in that instant, a disk
+// error) carries what was done and what was not in its AlreadyDone().
 void ResetGameFiles(platform::FileServices& files);
 
 }  // namespace app::game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "platform/core/number_text.h"
 #include "platform/files/dos_errors.h"
@@ -384,8 +385,13 @@ void FileServices::OpenOutput(OpenFile& file, const ResolvedPath& where) {
     }
   }
   try {
-    // The new file keeps the owner and permissions of the one it replaces.
-    if (file.named_handle.Valid()) TakeOwnerAndPermissions(file.handle, file.named_handle, file.path);
+    // The new file keeps the owner and permissions of the one it replaces;
+    // a file new to the name those of its directory.
+    if (file.named_handle.Valid()) {
+      TakeOwnerAndPermissions(file.handle, file.named_handle, file.path);
+    } else {
+      TakeDirectoryOwner(file);
+    }
   } catch (...) {
     Release(file, true);
     throw;
@@ -428,6 +434,7 @@ void FileServices::OpenRecord(OpenFile& file, const ResolvedPath& where) {
   if (!opened) FailWithFault(first_fault, Missing::kPath);
   RefuseUnlessRegular(status, file.path);
   RefuseHardLinked(status, file.path);
+  if (!where.leaf_exists && file.writable) TakeDirectoryOwner(file);  // created by this open
   if (file.exclusive) file.records = std::make_unique<RecordBuffers>();
 }
 
@@ -435,8 +442,16 @@ void FileServices::Close(int number) {
   if (number < kFirstFileNumber || number > kLastFileNumber) FailOwn("Bad file number");
   if (!files_[number]) return;
   OpenFile& file = *files_[number];
-  // On a failure the file stays open for CloseAll.
-  if (file.mode == FileMode::kOutput) PutInPlace(file);
+  // A failure before the rename leaves the file open for CloseAll.
+  if (file.mode == FileMode::kOutput) {
+    PutInPlace(file);
+    // From here the new file has the name: closed whatever follows.
+    const host::Outcome flushed = host_.FlushDirectory(file.directory_handle);
+    Release(file, false);
+    files_[number].reset();
+    if (flushed.Failed()) FailWithFault(flushed.fault, Missing::kPath);
+    return;
+  }
   FlushRecords(file);
   Release(file, false);
   files_[number].reset();
@@ -543,9 +558,6 @@ void FileServices::PutInPlace(OpenFile& file) {
                     dos_error::kAccessDenied);
   }
   file.beside_name.clear();
-  if (const host::Outcome flushed = host_.FlushDirectory(file.directory_handle); flushed.Failed()) {
-    FailWithFault(flushed.fault, Missing::kPath);
-  }
 }
 
 void FileServices::WriteLine(int number, std::string_view text) {
@@ -678,7 +690,7 @@ void FileServices::Sync(int number) {
   }
 }
 
-void FileServices::ReplaceFile(int source_number, int target_number) {
+void FileServices::ReplaceFile(int source_number, int target_number, bool keep_new_held) {
   OpenFile& source = Get(source_number, FileMode::kRecord);
   OpenFile& target = Get(target_number, FileMode::kRecord);
   if (&source == &target) FailOwn("Bad file number");
@@ -716,10 +728,22 @@ void FileServices::ReplaceFile(int source_number, int target_number) {
   }
   // From here the new file has the name: both are closed whatever follows.
   const host::Outcome synced = host_.FlushDirectory(target.directory_handle);
-  Release(source, false);
-  Release(target, false);
-  files_[source_number].reset();
-  files_[target_number].reset();
+  if (keep_new_held) {
+    // The new file takes the target's name, directory and number; it is no
+    // longer a file this run may discard.
+    source.path = target.path;
+    source.directory = target.directory;
+    source.leaf = target.leaf;
+    source.created = false;
+    std::swap(source.directory_handle, target.directory_handle);
+    Release(target, false);
+    files_[target_number] = std::move(files_[source_number]);
+  } else {
+    Release(source, false);
+    Release(target, false);
+    files_[source_number].reset();
+    files_[target_number].reset();
+  }
   if (synced.Failed()) FailWithFault(synced.fault, Missing::kPath);
 }
 
@@ -776,9 +800,23 @@ void FileServices::OpenNewRecordFile(std::string_view name, int number, Sharing 
   file->readable = true;
   file->writable = true;
   file->created = true;
+  try {
+    TakeDirectoryOwner(*file);
+  } catch (...) {
+    DeleteAndClose(host_, file->handle, file->directory_handle, file->leaf);
+    Release(*file, false);
+    throw;
+  }
   if (file->exclusive) file->records = std::make_unique<RecordBuffers>();
   files_[number] = std::move(file);
   SetLastDosError(dos_error::kNone);
+}
+
+void FileServices::TakeDirectoryOwner(OpenFile& file) {
+  if (const host::Outcome taken = host_.TakeDirectoryOwnerAndPermissions(file.handle, file.directory_handle);
+      taken.Failed()) {
+    FailWithFault(taken.fault, Missing::kFile);
+  }
 }
 
 void FileServices::Discard(int number) noexcept {
@@ -788,6 +826,26 @@ void FileServices::Discard(int number) noexcept {
   // Deleted while still locked, so no node opens it in between.
   if (file.created && file.handle.Valid()) DeleteAndClose(host_, file.handle, file.directory_handle, file.leaf);
   Release(file, true);
+  files_[number].reset();
+}
+
+void FileServices::DeleteOpenFile(int number) {
+  OpenFile& file = Get(number);
+  host::EntryStatus opened;
+  host::EntryStatus named;
+  if (const host::Outcome found = host_.FileStatus(file.handle, opened); found.Failed()) {
+    FailWithFault(found.fault, Missing::kFile);
+  }
+  const host::Outcome found = host_.StatusAt(file.directory_handle, file.leaf, named);
+  if (found.Failed() && found.fault != host::Fault::kMissing) FailWithFault(found.fault, Missing::kFile);
+  if (!found.Failed()) {
+    if (named.identity != opened.identity) FailWithDosError(dos_error::kSharingViolation);
+    if (const host::Outcome deleted = host_.Delete(file.directory_handle, file.leaf);
+        deleted.Failed() && deleted.fault != host::Fault::kMissing) {
+      FailWithFault(deleted.fault, Missing::kFile);
+    }
+  }
+  Release(file, false);
   files_[number].reset();
 }
 

@@ -99,7 +99,9 @@ class FileServices {
   // a folder of many files is copied in one pass over its listing.
   void Open(std::string_view name, int number, FileMode mode, Sharing sharing, Spelling spelling);
   // Output files are flushed to disk and put in place. A number not open is
-  // no error. On a failure the file stays open (CloseAll discards it).
+  // no error. A failure before the rename leaves the file open (CloseAll
+  // discards it); once the new file has its name it is closed, even where the
+  // directory flush after the rename fails (IsOpen tells which).
   void Close(int number);
   // Closes every file; output files not yet closed are discarded (the run is
   // ending on a failure, and a half-written file must not replace the old one).
@@ -147,7 +149,10 @@ class FileServices {
   // discarded; where the name had gone, the source takes it (both closed, and
   // the failure reported) or, where it cannot, stays open as the only copy,
   // which Discard then only closes.
-  void ReplaceFile(int source_number, int target_number);
+  // With `keep_new_held`, the new file instead stays open and locked under
+  // the target's number (closed by Close, as the target would have been),
+  // so that the run holds the name until its last step.
+  void ReplaceFile(int source_number, int target_number, bool keep_new_held = false);
 
   // A name, or a DOS pattern in the last component: every matching ordinary or
   // read-only file; hidden files and directories are not matched. "File not
@@ -208,6 +213,12 @@ class FileServices {
   // holds its own lock, its records unwritten; any other file only closed.
   // For the clean-up after a failure: it never fails, a number not open is no error.
   void Discard(int number) noexcept;
+  // The open file's name deleted while this run still holds the file, so
+  // that no other program takes it between a test and the delete, then the
+  // file closed. A name that no longer names the open file (put there by
+  // someone else since) is not deleted: "Permission denied", the file left
+  // open. The directory is not flushed.
+  void DeleteOpenFile(int number);
   // "Disk full" unless the disk that holds the open file has `bytes` free for
   // every program (root's reserve left to the game's nodes).
   void CheckRoom(int number, std::int64_t bytes);
@@ -296,6 +307,9 @@ class FileServices {
   // `file` given the owner and permissions of `model`, the file at
   // `host_path` it is to replace; refused where the file system does not keep them.
   void TakeOwnerAndPermissions(host::Handle file, host::Handle model, const std::string& host_path);
+  // A file this run has just created takes its directory's owner and
+  // permissions (host::Host::TakeDirectoryOwnerAndPermissions).
+  void TakeDirectoryOwner(OpenFile& file);
   void FlushOutput(OpenFile& file);
   void FlushRecords(OpenFile& file);
   // Output: the written file synced and renamed over the name.

@@ -150,6 +150,14 @@ class Host {
   // The open file's owner and permissions as a sysop reads them
   // ("bbs:bbs 0660"); empty on a system whose files have no owners.
   virtual std::string OwnerText(Handle file) = 0;
+  // `file`, new in `directory`, takes the directory's owner and group where
+  // the system allows (as root: always), and permissions that give that
+  // owner and group reading and writing and others what the directory's own
+  // bits give them (reading, writing), whatever the process's umask: so the
+  // accounts that could use the game's files can use the new one too. A
+  // system whose new files inherit their folder's access rules (Windows)
+  // does nothing. A failure to set the permissions is a failure.
+  virtual Outcome TakeDirectoryOwnerAndPermissions(Handle file, Handle directory) = 0;
   // The room on the disk that holds the open file.
   virtual Outcome DiskRoomOf(Handle file, DiskRoom& room) = 0;
 

@@ -1,5 +1,7 @@
 #include "platform/testing/fault_injecting_host.h"
 
+#include <utility>
+
 namespace platform {
 namespace {
 
@@ -23,6 +25,7 @@ void FaultInjectingHost::ClearFailures() { plans_.clear(); }
 
 host::Fault FaultInjectingHost::Fails(HostCall kind) {
   ++total_;
+  if (interleaved_ && total_ == interleaved_at_) std::exchange(interleaved_, nullptr)();
   const int of_kind = ++counts_[static_cast<int>(kind)];
   for (const Plan& plan : plans_) {
     if (plan.kind && *plan.kind != kind) continue;
@@ -130,6 +133,13 @@ host::Outcome FaultInjectingHost::TakeOwnerAndPermissions(host::Handle file, hos
     return Injected(fault);
   }
   return real_.TakeOwnerAndPermissions(file, model);
+}
+
+host::Outcome FaultInjectingHost::TakeDirectoryOwnerAndPermissions(host::Handle file, host::Handle directory) {
+  if (const host::Fault fault = Fails(HostCall::kTakeOwnerAndPermissions); fault != host::Fault::kNone) {
+    return Injected(fault);
+  }
+  return real_.TakeDirectoryOwnerAndPermissions(file, directory);
 }
 
 host::Outcome FaultInjectingHost::DiskRoomOf(host::Handle file, host::DiskRoom& room) {

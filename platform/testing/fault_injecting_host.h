@@ -4,6 +4,7 @@
 // so a test can fail each step of an operation in turn.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -12,7 +13,8 @@
 namespace platform {
 
 // The calls by kind. StatusAt and PathStatus are kStatus; ListNames,
-// ListEntries and ListNamesAtPath kList; Replace and RenameNoReplace kRename.
+// ListEntries and ListNamesAtPath kList; Replace and RenameNoReplace kRename;
+// both owner takings kTakeOwnerAndPermissions.
 enum class HostCall {
   kHoldDirectory, kClose, kStatus, kList, kMakeDirectory, kFlushDirectory,
   kOpen, kFileStatus, kRead, kWrite, kFlush, kStartWriteback, kTruncate,
@@ -41,6 +43,12 @@ class FaultInjectingHost : public host::Host {
   void RemoveTargetWhenReplaceFails(bool remove = true) { replace_removes_target_ = remove; }
   // The directory's file system is told as this (nothing: what it really is).
   void FakeFileSystem(std::optional<host::FileSystemFacts> facts) { file_system_ = std::move(facts); }
+  // Before the k-th call from now (counting every call), `action` runs once:
+  // another program's step in the instant between two of this one's.
+  void BeforeCall(int k, std::function<void()> action) {
+    interleaved_at_ = total_ + k;
+    interleaved_ = std::move(action);
+  }
   // Forget the planned failures.
   void ClearFailures();
   // The disk's room reports this many bytes free for every program
@@ -73,6 +81,7 @@ class FaultInjectingHost : public host::Host {
   host::Outcome Truncate(host::Handle file, std::int64_t length) override;
   host::Outcome TakeOwnerAndPermissions(host::Handle file, host::Handle model) override;
   std::string OwnerText(host::Handle file) override { return real_.OwnerText(file); }
+  host::Outcome TakeDirectoryOwnerAndPermissions(host::Handle file, host::Handle directory) override;
   host::Outcome DiskRoomOf(host::Handle file, host::DiskRoom& room) override;
   host::Outcome Replace(host::Handle file, host::Handle directory, const std::string& name,
                         host::Handle new_directory, const std::string& new_name) override;
@@ -101,6 +110,8 @@ class FaultInjectingHost : public host::Host {
   std::optional<std::uint64_t> free_space_;
   bool replace_removes_target_ = false;
   std::optional<host::FileSystemFacts> file_system_;
+  int interleaved_at_ = 0;
+  std::function<void()> interleaved_;
 };
 
 }  // namespace platform

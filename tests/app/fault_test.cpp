@@ -133,6 +133,14 @@ std::string MaintainedLine(const std::string& echo) {
   return echo.substr(start, echo.find_first_of("\r\n", start) - start);
 }
 
+// The report's line after a reset stopped past its first delete; empty
+// where there is none.
+std::string StoppedLine(const std::string& echo) {
+  const std::size_t start = echo.find("The reset stopped halfway");
+  if (start == std::string::npos) return "";
+  return echo.substr(start, echo.find_first_of("\r\n", start) - start);
+}
+
 // The files the line names as not deleted, as paths in the tree ("MAIL/m2.dat").
 std::set<std::string> NotDeleted(const std::string& line) {
   std::set<std::string> names;
@@ -191,16 +199,27 @@ Seen FailEachCallInTurn(Action action, const std::vector<Failure>& failures) {
       const std::string maintained = MaintainedLine(outcome.echo);
 
       if (action == Action::kReset) {
-        // The reset refuses what it can before its first step; a failure
-        // after that leaves each file whole, old or new.
-        EXPECT_EQ(outcome.status, failure.fault == Fault::kHeld ? 75 : 1);
+        // The reset refuses what it can before its first delete, changing
+        // nothing; a failure after that says what was done and what was
+        // not, and the files it names are as they were.
         EXPECT_EQ(maintained, "");
-        const bool player_dat_exists = after.count("player.dat") > 0;
-        EXPECT_TRUE(!player_dat_exists || after.at("player.dat") == start.at("player.dat"));
-        const std::string umn = after.at("DATA/umn.dat");
-        EXPECT_TRUE(umn == " 42 \r\n" || umn == " 1 \r\n") << umn;
         EXPECT_EQ(after.at("maint.tmp"), "stale");
-        if (after == start) ++seen.before_the_commit;
+        const std::string stopped = StoppedLine(outcome.echo);
+        if (stopped.empty()) {
+          ++seen.before_the_commit;
+          EXPECT_EQ(outcome.status, failure.fault == Fault::kHeld ? 75 : 1);
+          EXPECT_EQ(after, start) << "a failure before the first delete changed the game";
+          continue;
+        }
+        ++seen.after_the_commit;
+        EXPECT_EQ(outcome.status, 1) << stopped;
+        Tree expected = fresh;
+        for (const std::string& name : NotDeleted(stopped)) {
+          EXPECT_TRUE(start.count(name)) << stopped;
+          if (start.count(name)) expected[name] = start.at(name);
+        }
+        if (stopped.find("umn.dat not written") != std::string::npos) expected["DATA/umn.dat"] = start.at("DATA/umn.dat");
+        EXPECT_EQ(after, expected) << stopped;
         continue;
       }
 
@@ -248,8 +267,9 @@ TEST_P(EveryCallFails, FatalMessageStatusAndNoHalfState) {
   const auto left_out = GetParam() == Action::kReset ? std::optional(HostCall::kStatus) : std::nullopt;
   const Seen seen = FailEachCallInTurn(GetParam(), AllKindsBut(left_out));
   EXPECT_GT(seen.failures, 20) << "the runs must reach the file operations";
-  if (GetParam() != Action::kReset) {
-    EXPECT_GE(seen.before_the_commit, 15) << "every step before the commit must be reached";
+  EXPECT_GE(seen.before_the_commit, 15) << "every step before the commit must be reached";
+  if (GetParam() == Action::kReset) {
+    EXPECT_GT(seen.after_the_commit, 3) << "the deletes and umn.dat's rename come after the checks";
   }
   if (GetParam() == Action::kMenuMaintenance) {
     EXPECT_GT(seen.after_the_commit, 3) << "the mail and dh.dat deletes come after the commit";

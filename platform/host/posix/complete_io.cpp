@@ -98,6 +98,13 @@ int TakeOverOwnerAndMode(SystemCalls& calls, int fd, const struct stat& old) {
   return kept ? 0 : 1;
 }
 
+int TakeOverDirectoryOwner(SystemCalls& calls, int fd, const struct stat& directory) {
+  if (calls.ChangeOwner(fd, directory.st_uid, directory.st_gid) != 0) {
+    calls.ChangeOwner(fd, static_cast<uid_t>(-1), directory.st_gid);
+  }
+  return calls.ChangeMode(fd, static_cast<mode_t>(0660 | (directory.st_mode & 0006)));
+}
+
 int LockWholeFile(SystemCalls& calls, int fd, host::LockKind kind) {
   struct flock lock {};
   lock.l_type = kind == host::LockKind::kExclusive ? F_WRLCK : F_RDLCK;

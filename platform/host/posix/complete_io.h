@@ -36,6 +36,12 @@ int SyncDirectory(SystemCalls& calls, int directory_fd);
 // otherwise (the owner or group a call gave, or the permission bits).
 int TakeOverOwnerAndMode(SystemCalls& calls, int fd, const struct stat& old);
 
+// A new file takes the owner and group of `directory`, the one it is made
+// in, where the system allows, and the mode 0660 with the directory's own
+// read and write bits for others, umask or not; 0, or -1 with errno where
+// the mode cannot be set.
+int TakeOverDirectoryOwner(SystemCalls& calls, int fd, const struct stat& directory);
+
 // A non-blocking open-file-description lock over the whole file (F_RDLCK for
 // a shared one, F_WRLCK for an exclusive one); 0, or -1 with errno.
 int LockWholeFile(SystemCalls& calls, int fd, host::LockKind kind);

@@ -152,6 +152,12 @@ std::string PosixHost::OwnerText(host::Handle file) {
   return OwnerAndModeText(status);
 }
 
+host::Outcome PosixHost::TakeDirectoryOwnerAndPermissions(host::Handle file, host::Handle directory) {
+  struct stat holder {};
+  if (calls_.FileStatus(Fd(directory), holder) != 0) return LastError();
+  return Checked(TakeOverDirectoryOwner(calls_, Fd(file), holder));
+}
+
 host::Outcome PosixHost::DiskRoomOf(host::Handle file, host::DiskRoom& room) {
   return Checked(platform::DiskRoomOf(calls_, Fd(file), room));
 }

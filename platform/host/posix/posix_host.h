@@ -35,6 +35,7 @@ class PosixHost : public host::Host {
   host::Outcome Truncate(host::Handle file, std::int64_t length) override;
   host::Outcome TakeOwnerAndPermissions(host::Handle file, host::Handle model) override;
   std::string OwnerText(host::Handle file) override;
+  host::Outcome TakeDirectoryOwnerAndPermissions(host::Handle file, host::Handle directory) override;
   host::Outcome DiskRoomOf(host::Handle file, host::DiskRoom& room) override;
 
   host::Outcome Replace(host::Handle file, host::Handle directory, const std::string& name,

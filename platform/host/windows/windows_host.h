@@ -46,6 +46,8 @@ class WindowsHost : public host::Host {
   host::Outcome TakeOwnerAndPermissions(host::Handle file, host::Handle model) override;
   // Windows' files have no owner the game's nodes depend on: empty.
   std::string OwnerText(host::Handle) override { return ""; }
+  // A new file inherits its folder's access rules already.
+  host::Outcome TakeDirectoryOwnerAndPermissions(host::Handle, host::Handle) override { return host::Succeeded(); }
   host::Outcome DiskRoomOf(host::Handle file, host::DiskRoom& room) override;
 
   host::Outcome Replace(host::Handle file, host::Handle directory, const std::string& name,

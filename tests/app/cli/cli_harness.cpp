@@ -18,6 +18,7 @@ Tree Picture(const std::string& root, bool with_log) {
     what << std::oct << (static_cast<unsigned>(status.permissions()) & 07777) << ' ';
     if (fs::is_symlink(status)) what << "link " << fs::read_symlink(entry.path()).string();
     else if (fs::is_directory(status)) what << "directory";
+    else if (!fs::is_regular_file(status)) what << "special";  // never opened: a FIFO would wait
     else what << game_test::ReadFile(entry.path());
     tree[relative] = what.str();
   }

@@ -26,7 +26,7 @@ Result Configtool(const std::vector<std::string>& arguments, const std::string& 
                const std::vector<std::string>& environment = {});
 
 // Every entry below a folder, by relative path: a file's bytes and mode, a
-// directory's mode, a link's target; the game's log only where asked for
+// directory's mode, a link's target, a FIFO or device only as one; the game's log only where asked for
 // (every run that changes or checks the game adds a line to it, the runs
 // that fail or change nothing included: log_test holds what it says).
 using Tree = std::map<std::string, std::string>;

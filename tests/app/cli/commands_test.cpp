@@ -216,10 +216,12 @@ TEST_F(Commands, BackupCopiesTheGameIntoANewFolderItNames) {
   Tree copied = Picture(backups.Path() + "/" + folder[1].str());
   Tree expected = game_before;
   expected.erase("MAIL/old");
-  // The folders are the owner's alone (where files have permission bits); the files keep their bytes.
+  // The folders are the owner's alone (where files have permission bits);
+  // the files keep their bytes and, new in their folder, are its owner's and
+  // group's to read and write.
   if (test_support::FilesHavePermissionBits())
     for (auto& [name, what] : expected)
-      if (what.ends_with(" directory")) what = "700 directory";
+      what = what.ends_with(" directory") ? "700 directory" : "660" + what.substr(what.find(' '));
   EXPECT_EQ(copied, expected);
   EXPECT_EQ(game.Picture(), game_before);
 }

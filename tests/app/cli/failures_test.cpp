@@ -118,6 +118,23 @@ INSTANTIATE_TEST_SUITE_P(
         // The health check reports a held file as a note: nodes at work.
         HeldCase{{"check"}, "MAIL/m4.dat", "ordinary", 0, "MAIL/m4.dat: held by a game node at this moment"}));
 
+// A pass a node stopped before its commit has removed nobody: its text
+// report, which a log of standard output keeps, never says otherwise.
+TEST(StoppedPass, ReportsNoRemovalThatDidNotHappen) {
+  Game game(kPlayers);
+  for (const auto& p : kPlayers) game.WriteMail(p.mail_file_no);
+  files_test::NodeProcess node(NODE_STANDIN, game / "MAIL/m3.dat", "ordinary");
+  ASSERT_EQ(node.Answer(), "locked");
+  const Result run = game.Configtool({"maintain", "--menu-rules"});
+  EXPECT_EQ(run.status, 75) << run.err;
+  for (const std::string& line : Lines(run.out)) {
+    EXPECT_FALSE(line.starts_with("removed") || line.starts_with("blanked")) << run.out;
+  }
+  EXPECT_NE(run.out.find("The pass stopped before any change: no player was removed or blanked."), std::string::npos)
+      << run.out;
+  EXPECT_EQ(node.Release(), 0);
+}
+
 struct ReadOnlyCase {
   std::vector<std::string> arguments;
   const char* file;

@@ -157,5 +157,18 @@ TEST_F(Json, AFailedMaintenanceStillEndsItsDocument) {
   EXPECT_FALSE(document.contains("totals"));
 }
 
+// A command that fails before its own document begins still gives one,
+// holding the error; so does a game directory that is not there.
+TEST_F(Json, AFailureBeforeTheDocumentIsOneToo) {
+  const json missing_node = Document({"node", "5"}, 1);
+  EXPECT_EQ(missing_node["error"]["file"], "node5.cfg");
+  EXPECT_EQ(missing_node["error"]["message"], "File not found");
+  EXPECT_EQ(missing_node["error"]["already_done"], "");
+  EXPECT_EQ(missing_node["error"]["status"], 1);
+  const Result run = Configtool({"-C", game / "missing", "check", "--json"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(json::parse(run.out)["error"]["message"], "Path not found") << run.out;
+}
+
 }  // namespace
 }  // namespace cli_test

@@ -78,6 +78,21 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"check with more", {"check", "extra"}, "extra"},
         UsageCase{"-C without DIR", {"-C"}, "--game-dir"}));
 
+// An unset variable in a cron line gives -C an empty DIR: that never means
+// the directory the job starts in, which may well be a game.
+TEST(EmptyGameDirectory, IsNeverTheCurrentOne) {
+  Game game({{1, 0}});
+  game.WriteMail(1);
+  const Tree before = game.Picture();
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"-C", "", "reset", "--yes"}, {"--game-dir=", "MAIL", "reset", "--yes"}}) {
+    const Result run = Configtool(arguments, game.Path());
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("the directory is empty"), std::string::npos) << run.err;
+    EXPECT_EQ(game.Picture(), before);
+  }
+}
+
 struct HelpCase {
   std::vector<std::string> arguments;
   const char* usage;
