@@ -32,10 +32,10 @@ int HoldForDelete(FileServices& files, const char* name) {
   return number;
 }
 
-// The spec'd reset creates MAIL\temp.dat so that its pattern delete matches
-// something; this one deletes name by name and never creates it, but a
-// temp.dat that a delete cannot take (a link, FIFO or directory) is refused
-// before anything changes rather than passed over.
+// The game's own reset made MAIL\temp.dat so that its pattern delete would
+// match something; this one deletes name by name and never creates it, but
+// a temp.dat that a delete cannot take (a link, FIFO or directory) is
+// refused before anything changes rather than passed over.
 void RefuseOddTempDat(FileServices& files) {
   if (files.IsDirectory("temp.dat")) platform::FailWithDosError(platform::dos_error::kAccessDenied);
   files.CheckDeletable("temp.dat");
