@@ -70,26 +70,32 @@ TEST(CrashDuringPass, PlayerFileIsAlwaysOldOrNew) {
   ASSERT_LT(new_players.size(), old_players.size()) << "idle players are removed";
 
   std::mt19937 random(20261222);
-  // Rounds go on until this many kills have landed inside the pass, after it
-  // made maint.tmp: on a loaded machine a kill can come early or late.
+  // Each kill lands inside the pass: once maint.tmp is there (a state, not a
+  // time, so a slow or loaded machine changes nothing), then after a random
+  // part of what is left of a pass. A pass that ends before its kill shows
+  // that less was left: the next delays are shorter.
   int killed_inside = 0;
   constexpr int kKillsInside = 12;
   constexpr int kMostRounds = 4 * kKillsInside;
+  microseconds left = std::max(shortest_pass - startup, microseconds(1000));
+  const auto maint_tmp = dir / "maint.tmp";
+  const auto player_dat = dir / "player.dat";
   for (int round = 0; round < kMostRounds && killed_inside < kKillsInside; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    game_test::WriteFile(dir / "player.dat", old_players);
-    // The kills land between the start and the end of the shortest whole
-    // pass over the old file seen so far: on a machine whose load falls
-    // meanwhile, the first is the slowest.
-    const microseconds first = std::min(startup, shortest_pass);
-    const microseconds delay(
-        std::uniform_int_distribution<microseconds::rep>(first.count(), shortest_pass.count())(random));
+    game_test::WriteFile(player_dat, old_players);
+    const microseconds delay(std::uniform_int_distribution<microseconds::rep>(0, left.count())(random));
     ChildProcess pass = Start(dir, {"maintain", "--again"});
+    // Inside the pass once maint.tmp is made; a pass that ended first left
+    // the new player.dat, which is shorter than the old.
+    // (A run that never gets there fails the test rather than hanging it.)
+    const auto give_up = Clock::now() + std::chrono::minutes(2);
+    for (std::error_code error;
+         !game_test::fs::exists(maint_tmp, error) && game_test::fs::file_size(player_dat, error) == old_players.size();)
+      ASSERT_LT(Clock::now(), give_up) << "the pass made no maint.tmp and did not end";
     std::this_thread::sleep_for(delay);
     pass.Kill();
     const bool killed = pass.Wait() == ChildProcess::kKilled;
-    // A pass that ended before its kill was a whole pass shorter than the delay.
-    if (!killed) shortest_pass = std::min(shortest_pass, delay);
+    if (!killed) left = std::max(delay, microseconds(1));
 
     ASSERT_TRUE(game_test::fs::exists(dir / "player.dat")) << "player.dat missing";
     const std::string players = game_test::ReadFile(dir / "player.dat");
@@ -97,13 +103,10 @@ TEST(CrashDuringPass, PlayerFileIsAlwaysOldOrNew) {
     if (killed && (players == new_players || game_test::fs::exists(dir / "maint.tmp"))) ++killed_inside;
 
     // The next pass after a crash starts from what the crash left.
-    const auto next_start = Clock::now();
     ASSERT_EQ(Start(dir, {"maintain", "--again"}).Wait(), 0);
-    const microseconds next_time = Since(next_start);
     const std::string after = game_test::ReadFile(dir / "player.dat");
     if (players == old_players) {
       ASSERT_EQ(after, new_players) << "a stale maint.tmp must add nothing";
-      shortest_pass = std::min(shortest_pass, next_time);
     }
   }
   EXPECT_EQ(killed_inside, kKillsInside) << "the kills must land inside the pass (" << records << " records)";
