@@ -48,7 +48,4 @@ std::unique_ptr<Command> MakeCommand() {
 // Every command, in the order the usage text lists them.
 std::span<const CommandEntry* const> Commands();
 
-// The command of that name, or nullptr.
-const CommandEntry* FindCommand(std::string_view name);
-
 }  // namespace app::cli

@@ -1,9 +1,5 @@
 // The one list of the sysop's commands. A new command is a file of its own
 // that defines its entry, and one line here.
-#include <algorithm>
-#include <iterator>
-#include <string_view>
-
 #include "app/cli/command.h"
 
 namespace app::cli {
@@ -20,17 +16,12 @@ extern const CommandEntry kLogCommand;
 namespace {
 
 const CommandEntry* const kCommands[] = {
-    &kNodesCommand, &kNodeCommand, &kPlayersCommand, &kMaintainCommand, &kResetCommand, &kBackupCommand, &kCheckCommand, &kLogCommand,
+    &kNodesCommand, &kNodeCommand,   &kPlayersCommand, &kMaintainCommand,
+    &kResetCommand, &kBackupCommand, &kCheckCommand,   &kLogCommand,
 };
 
 }  // namespace
 
 std::span<const CommandEntry* const> Commands() { return kCommands; }
-
-const CommandEntry* FindCommand(std::string_view name) {
-  const auto found = std::find_if(std::begin(kCommands), std::end(kCommands),
-                                  [name](const CommandEntry* entry) { return entry->name == name; });
-  return found == std::end(kCommands) ? nullptr : *found;
-}
 
 }  // namespace app::cli

@@ -55,10 +55,8 @@ TEST(CommandList, NamesEachCommandOnce) {
   const std::vector<std::string> names = CommandNames();
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
   for (const CommandEntry* entry : Commands()) {
-    EXPECT_EQ(app::cli::FindCommand(entry->name), entry);
     EXPECT_EQ(std::string(entry->synopsis).rfind(entry->name, 0), 0u) << entry->synopsis;
   }
-  EXPECT_EQ(app::cli::FindCommand("NODES"), nullptr);
 }
 
 // The COMMANDS section: each entry's heading starts with its command, and
