@@ -27,6 +27,7 @@
 #include "platform/core/fatal_error.h"
 #include "platform/core/wall_clock.h"
 #include "platform/files/file_services.h"
+#include "platform/host/ending_signals.h"
 #include "platform/host/program_arguments.h"
 #include "platform/host/run_limit.h"
 #include "platform/host/system_log.h"
@@ -100,6 +101,7 @@ int RunCommand(const CommandLine& line, platform::FileServices& files, const std
 int main(int argc, char** argv) {
   // First of all, before any file is opened or anything written.
   if (platform::PrepareStandardStreams() != 0) return 1;
+  platform::FailWritesBeyondFileSizeLimit();
   const std::vector<std::string> words = platform::ProgramArguments(argc, argv);
   std::vector<const char*> word_pointers;
   for (const std::string& word : words) word_pointers.push_back(word.c_str());
