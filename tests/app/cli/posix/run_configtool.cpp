@@ -1,6 +1,7 @@
 // configtool started with posix_spawn, both streams read through pipes.
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,9 +59,18 @@ Result Run(const std::vector<std::string>& words, const std::string& directory,
   for (char** e = environ; *e != nullptr; ++e) envp.push_back(*e);
   for (const std::string& e : environment) envp.push_back(e.c_str());
   envp.push_back(nullptr);
+  // No signal blocked, whatever the test's own process holds (an in-process
+  // pass before holds the ending signals for ever).
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   pid_t pid = 0;
-  const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv.data()),
+  const int spawned = ::posix_spawnp(&pid, argv[0], &actions, &attributes, const_cast<char**>(argv.data()),
                                      const_cast<char**>(envp.data()));
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   ::close(out_pipe[1]);
   ::close(err_pipe[1]);
