@@ -65,7 +65,8 @@ class Game {
   // configtool -C <game> arguments...
   Result Configtool(std::vector<std::string> arguments, const std::vector<std::string>& environment = {}) const;
   // configtool -C <game> arguments..., run by `before` (ConfigtoolUnder: POSIX only).
-  Result ConfigtoolUnder(const std::vector<std::string>& before, std::vector<std::string> arguments) const;
+  Result ConfigtoolUnder(const std::vector<std::string>& before, std::vector<std::string> arguments,
+                         const std::vector<std::string>& environment = {}) const;
 
  private:
   test_support::TemporaryDirectory directory_{"cli-game"};

@@ -27,9 +27,12 @@ std::vector<std::string> SignalAt(const std::string& call, const std::string& si
           "-e", "inject=" + call + ":signal=" + signal_name + ":when=1"};
 }
 
+// LeakSanitizer cannot look for leaks under a tracer, and would fail the run.
+const std::vector<std::string> kTraced = {"ASAN_OPTIONS=detect_leaks=0"};
+
 // Whether strace can trace here at all (a container may forbid ptrace).
 std::string StraceUnusable() {
-  const Result probe = ConfigtoolUnder(SignalAt("renameat", "TERM"), {"--version"});
+  const Result probe = ConfigtoolUnder(SignalAt("renameat", "TERM"), {"--version"}, "/", kTraced);
   return probe.status == 0 ? "" : "strace cannot trace here: " + probe.err;
 }
 
@@ -59,7 +62,7 @@ TEST_P(SignalAtTheCommit, WaitsForTheStepAndItsReport) {
 
   const Result expected = undisturbed.Configtool(c.words);
   ASSERT_EQ(expected.status, 0) << expected.err;
-  const Result run = signalled.ConfigtoolUnder(SignalAt(c.call, c.signal_name), c.words);
+  const Result run = signalled.ConfigtoolUnder(SignalAt(c.call, c.signal_name), c.words, kTraced);
 
   EXPECT_EQ(run.status, 128 + c.signal) << run.err;
   EXPECT_EQ(run.out, expected.out);

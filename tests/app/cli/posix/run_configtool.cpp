@@ -99,9 +99,10 @@ Result ConfigtoolUnder(const std::vector<std::string>& before, const std::vector
   return Run(words, directory, environment);
 }
 
-Result Game::ConfigtoolUnder(const std::vector<std::string>& before, std::vector<std::string> arguments) const {
+Result Game::ConfigtoolUnder(const std::vector<std::string>& before, std::vector<std::string> arguments,
+                             const std::vector<std::string>& environment) const {
   arguments.insert(arguments.begin(), {"-C", Path()});
-  return cli_test::ConfigtoolUnder(before, arguments);
+  return cli_test::ConfigtoolUnder(before, arguments, "/", environment);
 }
 
 }  // namespace cli_test
