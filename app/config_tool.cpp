@@ -7,6 +7,7 @@
 #include "platform/console/keys.h"
 #include "platform/core/fatal_error.h"
 #include "platform/files/file_services.h"
+#include "platform/host/ending_signals.h"
 
 namespace app {
 
@@ -23,6 +24,11 @@ void RecordLogged(Program& program, const char* outcome, std::optional<game::Pas
   entry.totals = totals;
   entry.message = std::move(message);
   program.log->Record(std::move(entry));
+}
+
+void ReleaseSignalsOnceShown(platform::Console& console) {
+  console.Flush();
+  platform::ReleaseEndingSignals();
 }
 
 void EndProgram(Program& program) {
@@ -94,6 +100,7 @@ int RunConfigTool(std::string_view command_tail, platform::Console& console, pla
       RecordLogged(program, error.AlreadyDone().empty() ? game::kOutcomeFailed : game::kOutcomePartlyDone,
                    std::nullopt, message);
     }
+    ReleaseSignalsOnceShown(console);
     return status;
   }
   return 0;

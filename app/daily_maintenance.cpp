@@ -30,6 +30,7 @@ void RunFromMenu(Program& program) {
   const game::PassTotals totals = game::RunMaintenancePass(program.files, game::kInteractivePass);
   RecordLogged(program, game::kOutcomeDone, totals);
   WriteLineAt(c, 19, 28, "Maintenance complete...");
+  ReleaseSignalsOnceShown(c);
   c.WaitSecondsOrKey(1);
   WriteLineAt(c, 18, 18, Repeat(' ', 47));
   WriteLineAt(c, 19, 28, Repeat(' ', 25));
@@ -47,6 +48,8 @@ void ShowSkipped(platform::Console& c, const game::RunEntry& pass) {
   c.WriteLine("Skipped: maintain --again runs it anyway...");
 }
 
+// A signal held over the pass ends the run once the screen is done
+// (app/main.cpp releases it).
 [[noreturn]] void RunUnattended(Program& program) {
   platform::Console& c = program.console;
   c.SetColors(7, 0);

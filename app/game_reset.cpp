@@ -47,6 +47,7 @@ void GameReset(Program& program) {
     game::RefuseUnlessGameDirectory(program.files);
     game::ResetGameFiles(program.files);
     RecordLogged(program, game::kOutcomeDone);
+    ReleaseSignalsOnceShown(c);
   } else {
     c.WriteLine("No");
   }

@@ -27,6 +27,7 @@
 #include "platform/core/fatal_error.h"
 #include "platform/core/wall_clock.h"
 #include "platform/files/file_services.h"
+#include "platform/host/ending_signals.h"
 #include "platform/host/program_arguments.h"
 #include "platform/host/run_limit.h"
 #include "platform/host/system_log.h"
@@ -48,6 +49,15 @@ void WriteMessage(const std::string& text) {
 
 constexpr std::chrono::milliseconds kRunLimit = std::chrono::hours(1);
 constexpr std::chrono::milliseconds kRunLimitGrace = std::chrono::minutes(1);
+
+// A signal held over a step's commit ends the run once the run has reported
+// it (the terminal is handed back by then), and what the C streams keep goes
+// out first.
+int Released(int status) {
+  std::fflush(nullptr);
+  platform::ReleaseEndingSignals();
+  return status;
+}
 
 int Run(std::string_view tail, platform::Console& console, platform::FileServices& files, app::game::RunLog& log) {
   try {
@@ -100,6 +110,7 @@ int RunCommand(const CommandLine& line, platform::FileServices& files, const std
 int main(int argc, char** argv) {
   // First of all, before any file is opened or anything written.
   if (platform::PrepareStandardStreams() != 0) return 1;
+  platform::FailWritesBeyondFileSizeLimit();
   const std::vector<std::string> words = platform::ProgramArguments(argc, argv);
   std::vector<const char*> word_pointers;
   for (const std::string& word : words) word_pointers.push_back(word.c_str());
@@ -143,15 +154,15 @@ int main(int argc, char** argv) {
     const bool watched = platform::StandardInputIsTerminal() || platform::StandardOutputIsTerminal();
     app::game::RunLog log(platform::host::RealHost(), game, platform::RealWallClock(),
                           watched ? std::function<void(std::string_view)>{} : platform::SendToSystemLog);
-    if (line.invocation == Invocation::kCommand) return RunCommand(line, files, start_directory, log);
+    if (line.invocation == Invocation::kCommand) return Released(RunCommand(line, files, start_directory, log));
     const int status = RunConsole(line, files, log);
     // The terminal is handed back by now.
     for (const std::string& problem : log.Problems())
       std::fprintf(stderr, "%s\n", app::cli::ShownFileName(problem).c_str());
-    return status;
+    return Released(status);
   } catch (const std::exception& error) {
     // The device is gone by now, so the terminal is sane for this line.
     WriteMessage("configtool: " + app::cli::ShownFileName(error.what()) + "\n");
-    return 1;
+    return Released(1);
   }
 }

@@ -36,6 +36,12 @@ void BeginLogged(Program& program, std::string action);
 void RecordLogged(Program& program, const char* outcome, std::optional<game::PassTotals> totals = std::nullopt,
                   std::string message = {});
 
+// Shows what the console holds, then releases the signals that a pass or a
+// reset held from its commit (platform/host/ending_signals.h): one that came
+// meanwhile ends the run now, its report on the screen and in the log, the
+// terminal handed back by its session.
+void ReleaseSignalsOnceShown(platform::Console& console);
+
 // Closes every open file and ends the run with status 0, leaving the screen
 // as it is; the entry point restores the terminal.
 [[noreturn]] void EndProgram(Program& program);

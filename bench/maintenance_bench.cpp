@@ -26,6 +26,7 @@
 #include "bench/bench_game.h"
 #include "bench/timed_process.h"
 #include "platform/files/file_services.h"
+#include "platform/host/ending_signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -51,7 +52,9 @@ double TimedPass(const BenchGame& game, const app::game::MaintenancePass& pass) 
   platform::FileServices files(platform::host::RealHost(), fs::absolute(game.Dir()).string());
   const auto start = std::chrono::steady_clock::now();
   app::game::RunMaintenancePass(files, pass);
-  return Seconds(start);
+  const double seconds = Seconds(start);
+  platform::ReleaseEndingSignals();  // held from the pass's rename: Ctrl-C still ends the bench
+  return seconds;
 }
 
 void AddSummary(const char* what, long records, double ratio, const char* target) {

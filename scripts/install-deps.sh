@@ -15,7 +15,7 @@ set -euo pipefail
 packages_for() {
   case "$1" in
     build)   echo cmake ninja-build g++ libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev ;;
-    test)    packages_for build; echo libbenchmark-dev tmux man-db dpkg-dev bash-completion lintian ;;
+    test)    packages_for build; echo libbenchmark-dev tmux man-db dpkg-dev bash-completion lintian strace ;;
     # The cross builds need no host compiler: the toolchain, the header-only
     # libraries, GoogleTest's sources (built with the cross compiler) and
     # what runs the tests.

@@ -17,6 +17,7 @@
 #include "app/cli/player_lines.h"
 #include "app/cli/report_buffer.h"
 #include "app/game/maintenance_pass.h"
+#include "platform/host/ending_signals.h"
 
 namespace app::cli {
 namespace {
@@ -166,6 +167,7 @@ int RunMaintain(const MaintainOptions& options, CommandContext& context) {
       context.files.CloseAll();
       if (failure.Status() == game::kExitInUse && waited < patience && !report.Sent()) {
         report.Forget();  // nothing was changed: the lines come again
+        platform::ReleaseEndingSignals();  // held by a rename the node refused
         context.clock.Sleep(kRetryInterval);
         // Another run may have done the pass while this one waited.
         done_today = PassAlreadyDone(options, context);

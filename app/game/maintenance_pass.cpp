@@ -11,6 +11,7 @@
 #include "platform/core/fatal_error.h"
 #include "platform/files/dos_errors.h"
 #include "platform/files/game_file_system.h"
+#include "platform/host/ending_signals.h"
 
 namespace app::game {
 
@@ -163,6 +164,9 @@ PassTotals RunMaintenancePass(FileServices& files, const MaintenancePass& pass, 
       mail.Check(files);
       dh_left = CheckDh(files);
     }
+    // From the rename on, an operator's signal waits for the deletes and the
+    // caller's report.
+    platform::HoldEndingSignals();
     // The new player.dat stays held until the last delete, so that a reset
     // comes wholly after the pass, never between its rename and its deletes.
     files.ReplaceFile(temp, player, /*keep_new_held=*/pass.deletes_mail);

@@ -50,6 +50,9 @@ class PassObserver {
 // to delete) is tried first, and a failure before the new player.dat is in
 // place changes nothing and removes maint.tmp again. Mail and dh.dat are
 // deleted once it is in place; a failure after that says so in the report.
+// From the rename on, the signals that end the run are held
+// (platform/host/ending_signals.h), and they stay held when the pass returns
+// or throws: the caller releases them once the pass is reported.
 PassTotals RunMaintenancePass(platform::FileServices& files, const MaintenancePass& pass,
                               PassObserver* observer = nullptr);
 

@@ -7,6 +7,7 @@
 #include "platform/core/fatal_error.h"
 #include "platform/files/dos_errors.h"
 #include "platform/files/game_file_system.h"
+#include "platform/host/ending_signals.h"
 
 namespace app::game {
 
@@ -125,6 +126,9 @@ void ResetGameFiles(FileServices& files) {
   const Prepared prepared = Prepare(files);  // a failure here changed nothing; CloseAll drops the rest
 
   ResetProgress progress(prepared.mail.size());
+  // From the first delete on, an operator's signal waits for the last step
+  // and the caller's report.
+  platform::HoldEndingSignals();
   try {
     if (prepared.player != 0) {
       files.DeleteOpenFile(prepared.player);

@@ -18,6 +18,9 @@ namespace app::game {
 // changes nothing (a node's hold: the sharing violation, with nothing done);
 // a failure after it (a node that takes a mail file in that instant, a disk
 // error) carries what was done and what was not in its AlreadyDone().
+// From the first delete on, the signals that end the run are held
+// (platform/host/ending_signals.h), and they stay held when the reset
+// returns or throws: the caller releases them once the reset is reported.
 void ResetGameFiles(platform::FileServices& files);
 
 }  // namespace app::game

@@ -18,7 +18,11 @@ std::string RunLimitReport(std::chrono::milliseconds limit);
 // leaves, which the next run or check --fix clears). Where it cannot (a call
 // waiting in the kernel that only a signal whose default action ends the
 // process interrupts), it is ended `grace` later by such a signal (SIGALRM on
-// POSIX). Called once, before the first file is opened.
+// POSIX; on Windows, where TerminateProcess reaches every wait, the end of a
+// held step's grace). While a step holds the ending signals
+// (ending_signals.h), the line and the end wait for its release; the end
+// `grace` later does not, so a step that waits in the kernel still cannot
+// keep the run. Called once, before the first file is opened.
 void LimitRunTime(std::chrono::milliseconds limit, std::chrono::milliseconds grace);
 
 }  // namespace platform

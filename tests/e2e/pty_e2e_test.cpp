@@ -4,7 +4,9 @@
 #include <termios.h>
 
 #include <csignal>
+#include <filesystem>
 
+#include "tests/app/game/game_directory.h"
 #include "tests/e2e/pty_process.h"
 #include "tests/e2e/tmux_harness.h"
 
@@ -67,6 +69,43 @@ TEST_P(EndingSignals, RestoreTheTerminalThenEndAsTheSignalWould) {
 INSTANTIATE_TEST_SUITE_P(Table, EndingSignals,
                          ::testing::Values(EndingSignal{SIGTERM, 128 + SIGTERM}, EndingSignal{SIGINT, 130},
                                            EndingSignal{SIGHUP, 128 + SIGHUP}, EndingSignal{SIGSEGV, 128 + SIGSEGV}));
+
+// A signal that comes at the menu pass's rename (sent by strace at the
+// system call) waits until the pass has deleted the removed players' mail
+// and dh.dat and shown "Maintenance complete...", then the terminal is handed
+// back and the run ends as the signal asks.
+TEST_F(OnAPty, SignalAtTheMenuPassRenameEndsTheRunOnceThePassIsShown) {
+  namespace fs = std::filesystem;
+  const fs::path game = directory.Path();
+  fs::create_directory(game / "DATA");
+  fs::create_directory(game / "MAIL");
+  game_test::WriteFile(game / "player.dat", game_test::Bytes({{1, 0}, {2, 20}}));
+  game_test::WriteFile(game / "MAIL/m1.dat", "for 1");
+  game_test::WriteFile(game / "MAIL/m2.dat", "for 2");
+  game_test::WriteFile(game / "DATA/dh.dat", "history");
+  const std::vector<std::string> strace = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=renameat",
+                                           "-e", "inject=renameat:signal=INT:when=1"};
+  if (e2e::RunProcess({strace[0], "-qq", "-o", "/dev/null", "true"}).status != 0) GTEST_SKIP() << "strace cannot trace here";
+  std::vector<std::string> words = strace;
+  words.push_back(CONFIGTOOL_BINARY);
+  process.emplace(words, directory.Path());
+  before = process->InitialModes();
+  ASSERT_NE(process->ReadPastQuiet("Brimox Configuration", 100ms).find("Brimox Configuration"), std::string::npos);
+
+  process->Write("\x1b[B\x1b[B\r");  // the third item: Daily Maintenance
+  const std::string shown = process->ReadPastQuiet("Maintenance complete...", 100ms, 20s);
+  const auto end = process->Wait(5s);
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->status, 130);
+  const std::size_t report = shown.find("Maintenance complete...");
+  ASSERT_NE(report, std::string::npos) << shown;
+  EXPECT_NE(shown.find("\x1b[?25h", report), std::string::npos) << "the farewell after the report";
+  ExpectModesRestored();
+  EXPECT_TRUE(fs::exists(game / "MAIL/m1.dat"));
+  EXPECT_FALSE(fs::exists(game / "MAIL/m2.dat"));
+  EXPECT_FALSE(fs::exists(game / "DATA/dh.dat"));
+  EXPECT_EQ(game_test::ReadFile(game / "player.dat"), game_test::Bytes({{1, 1}}));
+}
 
 // CONFIGTOOL_CHARSET=cp437 for a terminal in code page 437: the screen's
 // bytes are the code page's, box characters included, and a key typed as a

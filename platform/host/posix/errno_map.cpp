@@ -12,7 +12,9 @@ host::Fault FaultOfErrno(int error_number) {
     case ENOTDIR: return Fault::kNotDirectory;
     case EACCES: case EPERM: return Fault::kNoAccess;
     case EROFS: return Fault::kWriteProtected;
-    case ENOSPC: case EDQUOT: return Fault::kDiskFull;
+    // EFBIG: a write beyond the file-size limit (ulimit -f; SIGXFSZ ignored,
+    // see ending_signals.h), which the file cannot grow past, as on a full disk.
+    case ENOSPC: case EDQUOT: case EFBIG: return Fault::kDiskFull;
     case EMFILE: case ENFILE: return Fault::kTooManyFiles;
     // EBUSY: an SMB share's sharing violation, which the Linux client gives
     // for an open, rename or unlink of a file another machine holds.

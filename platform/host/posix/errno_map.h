@@ -5,7 +5,7 @@
 namespace platform {
 
 // ENOENT kMissing, ENOTDIR kNotDirectory, EACCES/EPERM kNoAccess, EROFS
-// kWriteProtected, ENOSPC/EDQUOT kDiskFull, EMFILE/ENFILE kTooManyFiles,
+// kWriteProtected, ENOSPC/EDQUOT/EFBIG kDiskFull, EMFILE/ENFILE kTooManyFiles,
 // EAGAIN kHeld (only a lock held by another program gives it), EEXIST
 // kExists, EIO kDeviceError, ENOMEDIUM kNotReady, ENXIO/ENODEV kUnavailable,
 // EBADMSG/EUCLEAN kMediaError, EMEDIUMTYPE kUnknownMedia, EXDEV kCrossDevice,

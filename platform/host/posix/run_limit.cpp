@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/host/posix/held_signals.h"
+
 namespace platform {
 namespace {
 
@@ -42,7 +44,7 @@ void LimitRunTime(std::chrono::milliseconds limit, std::chrono::milliseconds gra
   ::sigemptyset(&signals);
   ::sigaddset(&signals, SIGALRM);
   ::sigaddset(&signals, SIGRTMIN);
-  ::sigprocmask(SIG_UNBLOCK, &signals, nullptr);
+  UnblockUnlessHeld(signals);
   itimerval hard_stop{};
   const timespec hard = TimeSpecOf(limit + grace);
   hard_stop.it_value.tv_sec = hard.tv_sec;

@@ -25,6 +25,12 @@ struct Result {
 Result Configtool(const std::vector<std::string>& arguments, const std::string& directory = "/",
                const std::vector<std::string>& environment = {});
 
+// The same with other words before the binary's path, which run it (a
+// shell that sets a limit first, a tracer): `before`, CONFIGTOOL_BINARY,
+// then `arguments`. POSIX only.
+Result ConfigtoolUnder(const std::vector<std::string>& before, const std::vector<std::string>& arguments,
+                       const std::string& directory = "/", const std::vector<std::string>& environment = {});
+
 // Every entry below a folder, by relative path: a file's bytes and mode, a
 // directory's mode, a link's target, a FIFO or device only as one; the game's log only where asked for
 // (every run that changes or checks the game adds a line to it, the runs
@@ -58,6 +64,9 @@ class Game {
 
   // configtool -C <game> arguments...
   Result Configtool(std::vector<std::string> arguments, const std::vector<std::string>& environment = {}) const;
+  // configtool -C <game> arguments..., run by `before` (ConfigtoolUnder: POSIX only).
+  Result ConfigtoolUnder(const std::vector<std::string>& before, std::vector<std::string> arguments,
+                         const std::vector<std::string>& environment = {}) const;
 
  private:
   test_support::TemporaryDirectory directory_{"cli-game"};

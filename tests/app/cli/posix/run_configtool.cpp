@@ -1,6 +1,7 @@
 // configtool started with posix_spawn, both streams read through pipes.
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,10 +41,9 @@ void ReadBoth(int out_fd, int err_fd, std::string& out, std::string& err) {
   }
 }
 
-}  // namespace
-
-Result Configtool(const std::vector<std::string>& arguments, const std::string& directory,
-               const std::vector<std::string>& environment) {
+// `words` started in `directory`, `environment` added to the test's.
+Result Run(const std::vector<std::string>& words, const std::string& directory,
+           const std::vector<std::string>& environment) {
   int out_pipe[2], err_pipe[2];
   if (::pipe2(out_pipe, O_CLOEXEC) != 0 || ::pipe2(err_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   posix_spawn_file_actions_t actions;
@@ -52,20 +52,29 @@ Result Configtool(const std::vector<std::string>& arguments, const std::string& 
   posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
   posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
   posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-  std::vector<const char*> argv{CONFIGTOOL_BINARY};
-  for (const std::string& a : arguments) argv.push_back(a.c_str());
+  std::vector<const char*> argv;
+  for (const std::string& word : words) argv.push_back(word.c_str());
   argv.push_back(nullptr);
   std::vector<const char*> envp;
   for (char** e = environ; *e != nullptr; ++e) envp.push_back(*e);
   for (const std::string& e : environment) envp.push_back(e.c_str());
   envp.push_back(nullptr);
+  // No signal blocked, whatever the test's own process holds (an in-process
+  // pass before holds the ending signals for ever).
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, CONFIGTOOL_BINARY, &actions, nullptr, const_cast<char**>(argv.data()),
-                                    const_cast<char**>(envp.data()));
+  const int spawned = ::posix_spawnp(&pid, argv[0], &actions, &attributes, const_cast<char**>(argv.data()),
+                                     const_cast<char**>(envp.data()));
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   ::close(out_pipe[1]);
   ::close(err_pipe[1]);
-  if (spawned != 0) throw std::runtime_error("cannot start configtool");
+  if (spawned != 0) throw std::runtime_error("cannot start " + words.front());
   Result run;
   ReadBoth(out_pipe[0], err_pipe[0], run.out, run.err);
   int status = 0;
@@ -73,6 +82,27 @@ Result Configtool(const std::vector<std::string>& arguments, const std::string& 
   }
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return run;
+}
+
+}  // namespace
+
+Result Configtool(const std::vector<std::string>& arguments, const std::string& directory,
+               const std::vector<std::string>& environment) {
+  return ConfigtoolUnder({}, arguments, directory, environment);
+}
+
+Result ConfigtoolUnder(const std::vector<std::string>& before, const std::vector<std::string>& arguments,
+                       const std::string& directory, const std::vector<std::string>& environment) {
+  std::vector<std::string> words = before;
+  words.push_back(CONFIGTOOL_BINARY);
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  return Run(words, directory, environment);
+}
+
+Result Game::ConfigtoolUnder(const std::vector<std::string>& before, std::vector<std::string> arguments,
+                             const std::vector<std::string>& environment) const {
+  arguments.insert(arguments.begin(), {"-C", Path()});
+  return cli_test::ConfigtoolUnder(before, arguments, "/", environment);
 }
 
 }  // namespace cli_test

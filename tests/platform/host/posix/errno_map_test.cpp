@@ -43,6 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MappingCase{EROFS, Missing::kFile, "Permission denied", 19},
                       MappingCase{ENOSPC, Missing::kFile, "Disk full", 39},
                       MappingCase{EDQUOT, Missing::kFile, "Disk full", 39},
+                      MappingCase{EFBIG, Missing::kFile, "Disk full", 39},
                       MappingCase{EMFILE, Missing::kFile, "Too many files", 4},
                       MappingCase{ENFILE, Missing::kFile, "Too many files", 4},
                       MappingCase{EIO, Missing::kFile, "Device I/O error", 31},

@@ -4,32 +4,24 @@
 // at its default action ends it after the grace.
 #include <gtest/gtest.h>
 #include <csignal>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <string>
 
 #include "platform/host/run_limit.h"
+#include "tests/platform/host/posix/forked_child.h"
 
 namespace {
 
 using std::chrono::milliseconds;
 
-struct Ended {
-  int signal = 0;  // the signal that ended the process; 0 where it exited
-  std::string error_output;
-};
+using posix_test::Ended;
 
 // A child that limits its run, then waits for a signal for ever (`stuck`:
 // with the report's signal blocked).
 Ended RunLimitedChild(milliseconds limit, milliseconds grace, bool stuck) {
-  int pipe_ends[2];
-  EXPECT_EQ(::pipe(pipe_ends), 0);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::dup2(pipe_ends[1], STDERR_FILENO);
-    ::close(pipe_ends[0]);
+  return posix_test::InChild([&] {
     platform::LimitRunTime(limit, grace);
     if (stuck) {
       sigset_t report;
@@ -38,16 +30,7 @@ Ended RunLimitedChild(milliseconds limit, milliseconds grace, bool stuck) {
       ::sigprocmask(SIG_BLOCK, &report, nullptr);
     }
     for (;;) ::pause();
-  }
-  ::close(pipe_ends[1]);
-  Ended ended;
-  char buffer[256];
-  for (ssize_t got; (got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) ended.error_output.append(buffer, got);
-  ::close(pipe_ends[0]);
-  int status = 0;
-  EXPECT_EQ(::waitpid(child, &status, 0), child);
-  if (WIFSIGNALED(status)) ended.signal = WTERMSIG(status);
-  return ended;
+  });
 }
 
 TEST(RunLimit, ProcessThatCanActReportsAndEndsAsByTerm) {
