@@ -14,7 +14,8 @@ namespace app::cli {
 
 void ReportBackup(const BackupResult& backup, CommandContext& context) {
   std::string text = "Backup of " + std::to_string(backup.files) + " files in " + ShownFileName(platform::host::ShownHostPath(backup.folder)) + "\n";
-  for (const std::string& name : backup.passed_over) text += "Passed over (no ordinary file): " + ShownFileName(name) + "\n";
+  for (const PassedOver& passed : backup.passed_over)
+    text += "Passed over (" + passed.reason + "): " + ShownFileName(passed.name) + "\n";
   context.out.Write(text);
 }
 
@@ -42,8 +43,9 @@ class Backup : public Command {
 
 extern const CommandEntry kBackupCommand{
     "backup", "backup DIR", "a copy of the game's files in a new folder under DIR",
-    "A consistent copy (under read locks) of player.dat, the node files, DATA and MAIL in a new folder under DIR "
-    "named after the date and time, which it prints.",
+    "A consistent copy (under read locks) of player.dat, the node files, DATA and MAIL, with their SHA256SUMS, in a "
+    "new folder under DIR named after the game folder and the date and time, which it prints. The folder has a "
+    "hidden name until the copy is complete and is removed if it fails.",
     false, MakeCommand<Backup>};
 
 }  // namespace app::cli

@@ -1,0 +1,121 @@
+// backup through the real binary on Linux: SHA256SUMS as GNU sha256sum
+// checks it, and a disk that fills (a small tmpfs) leaving nothing behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/app/cli/cli_harness.h"
+#include "tests/support/child_process.h"
+
+namespace cli_test {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ChildProcess;
+
+constexpr const char* kSha256sum = "/usr/bin/sha256sum";
+
+int Sha256sumCheck(const fs::path& folder) {
+  return ChildProcess(kSha256sum, {"-c", "--quiet", "SHA256SUMS"}, folder.string(), ChildProcess::Output::kDiscarded)
+      .Wait();
+}
+
+// The one folder under `backups`.
+fs::path OnlyFolder(const Folder& backups) {
+  const std::set<std::string> names = game_test::Entries(backups.Path());
+  EXPECT_EQ(names.size(), 1u);
+  return names.empty() ? fs::path() : fs::path(backups.Path()) / *names.begin();
+}
+
+TEST(BackupCheckSums, AreWhatSha256sumChecksAndCatchAChangedByte) {
+  if (!fs::exists(kSha256sum)) GTEST_SKIP() << "no GNU sha256sum at " << kSha256sum;
+  Folder game;
+  ASSERT_EQ(ChildProcess(MAKE_SAMPLE_GAME, {game.Path()}).Wait(), 0);
+  Folder backups;
+  const Result run = Configtool({"-C", game.Path(), "backup", backups.Path()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const fs::path folder = OnlyFolder(backups);
+  // Every file of the folder has its line.
+  std::size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) files += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(Lines(game_test::ReadFile(folder / "SHA256SUMS")).size(), files - 1);
+  EXPECT_EQ(Sha256sumCheck(folder), 0);
+
+  std::string umn = game_test::ReadFile(folder / "DATA/umn.dat");
+  umn[1] ^= 1;
+  game_test::WriteFile(folder / "DATA/umn.dat", umn);
+  EXPECT_NE(Sha256sumCheck(folder), 0);
+}
+
+// A tmpfs of `size` mounted on a fresh folder for the test, or the reason
+// it could not be.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const std::string& size) {
+    mounted_ = ChildProcess("/bin/mount", {"-t", "tmpfs", "-o", "size=" + size + ",mode=0700", "tmpfs", Path()}, "",
+                            ChildProcess::Output::kDiscarded)
+                   .Wait() == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) ChildProcess("/bin/umount", {Path()}, "", ChildProcess::Output::kDiscarded).Wait();
+  }
+  bool Mounted() const { return mounted_; }
+  const std::string& Path() const { return folder_.Path(); }
+
+ private:
+  Folder folder_;
+  bool mounted_ = false;
+};
+
+struct FullDiskCase {
+  const char* name;
+  std::vector<std::string> command;  // DIR stands for the tmpfs
+  std::size_t player_records;
+  std::size_t last_mail_bytes;  // MAIL/m9.dat, copied last
+  bool fits;
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.name; }
+
+class FullDisk : public ::testing::TestWithParam<FullDiskCase> {};
+
+// 64 KiB of room: the first file or the last one does not fit; the backup
+// fails with "Disk full" and leaves DIR as it was, and the reset that was to
+// follow it never starts.
+TEST_P(FullDisk, LeavesNoFolderBehind) {
+  const FullDiskCase& c = GetParam();
+  SmallDisk disk("64k");
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here (it needs root)";
+  std::vector<game_test::Player> players;
+  for (std::size_t i = 1; i <= c.player_records; ++i) players.push_back({static_cast<std::int16_t>(i), 0});
+  Game game(players);
+  game.WriteMail(1);
+  game.Write("MAIL/m9.dat", std::string(c.last_mail_bytes, 'm'));
+  const Tree before = game.Picture();
+  std::vector<std::string> command = c.command;
+  for (std::string& word : command)
+    if (word == "DIR") word = disk.Path();
+  const Result run = game.Configtool(command);
+  if (c.fits) {
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Sha256sumCheck(fs::path(disk.Path()) / *game_test::Entries(disk.Path()).begin()), 0);
+    return;
+  }
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("Disk full"), std::string::npos) << run.err;
+  EXPECT_TRUE(game_test::Entries(disk.Path()).empty());
+  EXPECT_EQ(game.Picture(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FullDisk,
+    ::testing::Values(FullDiskCase{"player.dat too large", {"backup", "DIR"}, 1000, 10, false},
+                      FullDiskCase{"the last mail file too large", {"backup", "DIR"}, 2, 100000, false},
+                      FullDiskCase{"before a reset", {"reset", "--yes", "--backup", "DIR"}, 1000, 10, false},
+                      FullDiskCase{"room enough", {"backup", "DIR"}, 20, 1000, true}));
+
+}  // namespace
+}  // namespace cli_test
