@@ -4,6 +4,7 @@
 
 #include "app/cli/backup_names.h"
 #include "app/cli/command_failure.h"
+#include "app/cli/old_backups.h"
 #include "app/game/node_config.h"
 #include "platform/core/sha256.h"
 #include "platform/files/dos_names.h"
@@ -158,7 +159,7 @@ class Backup {
 
 }  // namespace
 
-BackupResult BackUpGame(CommandContext& context, const std::string& directory) {
+BackupResult BackUpGame(CommandContext& context, const std::string& directory, std::optional<int> keep) {
   FileServices& files = context.files;
   BackupResult result;
   Backup backup(context, result);
@@ -188,6 +189,18 @@ BackupResult BackUpGame(CommandContext& context, const std::string& directory) {
     throw;
   }
   if (player != 0) files.Close(player);
+  if (keep) {
+    const std::string made = folder.Name();
+    const std::vector<std::string> removed = Concerning(directory, [&] {
+      try {
+        return RemoveOldBackups(files.Host(), held.Handle(), prefix, *keep, made);
+      } catch (platform::FatalError& error) {
+        error.SetAlreadyDone("Backup complete in " + result.folder);
+        throw;
+      }
+    });
+    for (const std::string& name : removed) result.removed.push_back(platform::JoinHostPath(directory, name));
+  }
   return result;
 }
 

@@ -11,6 +11,7 @@
 // made it (platform/files/new_folder.h); it takes its final name only once
 // every file and SHA256SUMS are on the disk, and a failure removes it: a
 // folder under a backup's name is a complete backup.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,13 +28,17 @@ struct BackupResult {
   std::string folder;  // host path of the new folder
   int files = 0;       // copied
   std::vector<PassedOver> passed_over;
+  std::vector<std::string> removed;  // host paths of the older backups removed (--keep)
 };
 
 // `directory` is a host path (absolute); the folder made in it is named
-// after the game folder and the local date and time (backup_names.h). A
-// failure is the CommandFailure about the file concerned.
-BackupResult BackUpGame(CommandContext& context, const std::string& directory);
-// The lines that say where the backup is and what it passed over.
+// after the game folder and the local date and time (backup_names.h). With
+// `keep`, the oldest complete backups of this game in `directory` beyond
+// that many, the new one counted, are removed once it is complete. A failure
+// is the CommandFailure about the file concerned.
+BackupResult BackUpGame(CommandContext& context, const std::string& directory, std::optional<int> keep = std::nullopt);
+// The lines that say where the backup is, what it passed over and which
+// older backups it removed.
 void ReportBackup(const BackupResult& backup, CommandContext& context);
 
 }  // namespace app::cli

@@ -1,14 +1,18 @@
 // backup through the real binary on Linux: SHA256SUMS as GNU sha256sum
-// checks it, and a disk that fills (a small tmpfs) leaving nothing behind.
+// checks it, a disk that fills (a small tmpfs) leaving nothing behind, and
+// --keep removing only this game's oldest complete backups of the user's.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "tests/app/cli/cli_harness.h"
 #include "tests/support/child_process.h"
+#include "tests/support/hostile_files.h"
 
 namespace cli_test {
 namespace {
@@ -116,6 +120,80 @@ INSTANTIATE_TEST_SUITE_P(
                       FullDiskCase{"the last mail file too large", {"backup", "DIR"}, 2, 100000, false},
                       FullDiskCase{"before a reset", {"reset", "--yes", "--backup", "DIR"}, 1000, 10, false},
                       FullDiskCase{"room enough", {"backup", "DIR"}, 20, 1000, true}));
+
+class Keep : public ::testing::Test {
+ protected:
+  Keep() : game({{1, 0}}) { prefix = fs::path(game.Path()).filename().string(); }
+
+  // A backup of this game (or, with a name of its own, anything under it):
+  // complete with a SHA256SUMS, or not.
+  void Old(const std::string& name, bool complete = true) {
+    const fs::path folder = fs::path(backups.Path()) / name;
+    fs::create_directories(folder / "DATA");
+    game_test::WriteFile(folder / "player.dat", "old records");
+    if (complete) game_test::WriteFile(folder / "SHA256SUMS", "sums");
+  }
+  std::set<std::string> Left() const { return game_test::Entries(backups.Path()); }
+
+  Game game;
+  Folder backups;
+  test_support::TemporaryDirectory outside{"outside"};
+  std::string prefix;
+};
+
+TEST_F(Keep, RemovesOnlyTheOldestCompleteBackupsOfThisGame) {
+  Old(prefix + "-2026-01-01-000000");
+  Old(prefix + "-2026-01-02-000000");
+  Old(prefix + "-2026-01-02-000000-2");
+  Old(prefix + "-2026-01-03-000000");
+  // A link left in an old backup leads out of it.
+  outside.Write("precious", "kept");
+  fs::create_directory_symlink(outside.Path(), fs::path(backups.Path()) / (prefix + "-2026-01-01-000000/DATA/out"));
+  // None of these counts, nor is removed.
+  Old(prefix + "-2025-01-01-000000", false);                 // incomplete
+  Old(prefix + "-2026-01-04-000000", false);                 // incomplete, and newest
+  Old("." + prefix + "-2025-01-01-000000.incomplete");       // being made
+  Old("other-2025-01-01-000000");                            // another game's
+  Old(prefix + "-2025-01-01-000000-02");                     // no name a backup has
+  Old("elsewhere");
+  fs::create_directory_symlink(fs::path(backups.Path()) / "elsewhere",
+                               fs::path(backups.Path()) / (prefix + "-2025-01-02-000000"));  // a link
+  game_test::WriteFile(fs::path(backups.Path()) / (prefix + "-2025-01-03-000000"), "a file");
+  if (test_support::CanGiveFilesAway()) {
+    Old(prefix + "-2025-01-04-000000");
+    const std::string foreign = backups.Path() + "/" + prefix + "-2025-01-04-000000";
+    ASSERT_EQ(::chown(foreign.c_str(), test_support::kOtherUser, test_support::kOtherUser), 0);
+  }
+  std::set<std::string> untouched = Left();
+  for (const char* removed : {"-2026-01-01-000000", "-2026-01-02-000000", "-2026-01-02-000000-2"})
+    untouched.erase(prefix + removed);
+
+  const Result run = game.Configtool({"backup", backups.Path(), "--keep", "2"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  // The oldest first, each on a line.
+  const std::string removed = std::regex_replace(run.out, std::regex("^(Backup|Passed).*\n", std::regex::multiline), "");
+  EXPECT_EQ(removed, "Removed old backup: " + AsShown(backups.Path() + "/" + prefix + "-2026-01-01-000000") +
+                         "\nRemoved old backup: " + AsShown(backups.Path() + "/" + prefix + "-2026-01-02-000000") +
+                         "\nRemoved old backup: " + AsShown(backups.Path() + "/" + prefix + "-2026-01-02-000000-2") +
+                         "\n")
+      << run.out;
+  std::set<std::string> left = Left();
+  std::erase_if(left, [&](const std::string& name) { return untouched.count(name) == 0; });
+  EXPECT_EQ(left, untouched);
+  EXPECT_EQ(Left().size(), untouched.size() + 1);  // and the new one
+  EXPECT_EQ(outside.Read("precious"), "kept");
+  EXPECT_EQ(game_test::ReadFile(fs::path(backups.Path()) / "elsewhere/player.dat"), "old records");
+}
+
+TEST_F(Keep, OneKeepsTheNewBackupAlone) {
+  Old(prefix + "-2030-01-01-000000");  // newer by its name than the new one: the clock went back
+  const Result run = game.Configtool({"backup", backups.Path(), "--keep", "1"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::set<std::string> left = Left();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_TRUE(fs::exists(fs::path(backups.Path()) / *left.begin() / "SHA256SUMS"));
+  EXPECT_NE(*left.begin(), prefix + "-2030-01-01-000000");
+}
 
 }  // namespace
 }  // namespace cli_test
