@@ -145,6 +145,7 @@ class Host {
   // `status` is the opened file's own.
   virtual Outcome Open(Handle directory, const std::string& name, Access access, Creation creation, LockKind sharing,
                        Handle& file, EntryStatus& status) = 0;
+  // The open file's own status, or a held directory's.
   virtual Outcome FileStatus(Handle file, EntryStatus& status) = 0;
   // `buffer.size()` bytes from `offset`, fewer only at the end of the file;
   // `got` says how many. Interrupted and short transfers are completed here.

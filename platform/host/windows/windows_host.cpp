@@ -51,6 +51,12 @@ HANDLE WindowsHost::FileOf(host::Handle handle) const {
   return found->second.handle;
 }
 
+HANDLE WindowsHost::HandleOf(host::Handle handle) const {
+  std::lock_guard lock(mutex_);
+  const auto found = opened_.find(handle.value);
+  return found == opened_.end() ? nullptr : found->second.handle;
+}
+
 host::Outcome WindowsHost::PathIn(host::Handle directory, const std::string& name, std::wstring& path) const {
   const std::optional<Opened> opened = Find(directory);
   if (!opened || !opened->directory) return NotHeld();

@@ -80,6 +80,8 @@ class WindowsHost : public host::Host {
   std::optional<Opened> Find(host::Handle handle) const;
   // The open file behind a handle, without copying its path; null where it is none.
   HANDLE FileOf(host::Handle handle) const;
+  // The same for an open file or a held directory.
+  HANDLE HandleOf(host::Handle handle) const;
   // The verbatim path of `name` in a held directory; a failure where the
   // handle is no held directory or the name none a directory can hold.
   host::Outcome PathIn(host::Handle directory, const std::string& name, std::wstring& path) const;
