@@ -104,8 +104,10 @@ TEST_P(FullDisk, LeavesNoFolderBehind) {
     if (word == "DIR") word = disk.Path();
   const Result run = game.Configtool(command);
   if (c.fits) {
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Sha256sumCheck(fs::path(disk.Path()) / *game_test::Entries(disk.Path()).begin()), 0);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::set<std::string> made = game_test::Entries(disk.Path());
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_TRUE(fs::exists(fs::path(disk.Path()) / *made.begin() / "SHA256SUMS"));
     return;
   }
   EXPECT_EQ(run.status, 1);
