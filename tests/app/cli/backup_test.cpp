@@ -54,6 +54,34 @@ TEST(BackupCheckSums, AreWhatSha256sumChecksAndCatchAChangedByte) {
   EXPECT_NE(Sha256sumCheck(folder), 0);
 }
 
+// A name sha256sum would read only in its escaped form is no file of the
+// game's: it is passed over, and SHA256SUMS holds plain lines alone.
+TEST(BackupCheckSums, PassOverNamesThatNeedEscaping) {
+  Game game({{1, 0}});
+  game.Write("MAIL/m1.dat", "mail");
+  game.Write("MAIL/new\nline.dat", "n");
+  game.Write("MAIL/back\\slash", "b");
+  game.Write("DATA/tab\tname", "t");
+  game.Write("DATA/del\x7fname", "d");
+  Folder backups;
+  const Result run = game.Configtool({"backup", backups.Path()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* shown : {"DATA/tab\\x09name", "DATA/del\\x7fname", "MAIL/back\\slash", "MAIL/new\\x0aline.dat"})
+    EXPECT_NE(run.out.find(std::string("Passed over (a name SHA256SUMS cannot hold): ") + shown + "\n"),
+              std::string::npos)
+        << shown << "\n" << run.out;
+  const fs::path folder = OnlyFolder(backups);
+  EXPECT_EQ(game_test::Entries(folder / "MAIL"), std::set<std::string>{"m1.dat"});
+  EXPECT_TRUE(game_test::Entries(folder / "DATA").empty());
+  const std::vector<std::string> lines = Lines(game_test::ReadFile(folder / "SHA256SUMS"));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[0].ends_with("  player.dat")) << lines[0];
+  EXPECT_TRUE(lines[1].ends_with("  MAIL/m1.dat")) << lines[1];
+  if (fs::exists(kSha256sum)) {
+    EXPECT_EQ(Sha256sumCheck(folder), 0);
+  }
+}
+
 // A tmpfs of `size` mounted on a fresh folder for the test, or the reason
 // it could not be.
 class SmallDisk {
