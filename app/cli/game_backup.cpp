@@ -1,117 +1,165 @@
 #include "app/cli/game_backup.h"
 
-#include <cstdio>
+#include <optional>
 
+#include "app/cli/backup_names.h"
 #include "app/cli/command_failure.h"
-#include "app/cli/node_fields.h"
+#include "app/cli/old_backups.h"
+#include "app/game/node_config.h"
+#include "platform/core/sha256.h"
 #include "platform/files/dos_names.h"
 #include "platform/files/dos_path.h"
+#include "platform/files/new_folder.h"
 
 namespace app::cli {
 namespace {
 
 using platform::FileMode;
 using platform::FileServices;
+using platform::NewFile;
+using platform::NewFolder;
 using platform::Sharing;
 
 constexpr unsigned kPrivateFolder = 0700;  // mail is private; the files keep no other reader
+constexpr const char* kCheckSums = "SHA256SUMS";
+constexpr int kMostAttempts = 100;
 
-std::string FolderName(const platform::LocalDateTime& t, int attempt) {
-  char name[64];
-  std::snprintf(name, sizeof name, "brimox-%04d-%02d-%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
-                t.second);
-  return attempt == 1 ? name : std::string(name) + "-" + std::to_string(attempt);
-}
-
-// The whole file under its read lock, written beside its new name in
-// `to_files`' current directory and put in place when complete. `shown`
-// names the source in a failure.
-void CopyFile(FileServices& files, const std::string& from, platform::Spelling spelling, const std::string& shown,
-              FileServices& to_files, const std::string& to) {
-  Concerning(shown, [&] {
-    const int source = files.FreeFile();
-    files.Open(from, source, FileMode::kInput, Sharing::kOrdinary, spelling);
-    const std::string shown_to = platform::JoinHostPath(to_files.CurrentDirectory(), to);
-    const int target = to_files.FreeFile();
-    Concerning(shown_to, [&] { to_files.Open(to, target, FileMode::kOutput, Sharing::kOrdinary, spelling); });
-    std::vector<std::uint8_t> buffer(64 * 1024);
-    for (std::int64_t offset = 0;;) {
-      const std::size_t got = files.ReadBytes(source, offset, buffer);
-      if (got == 0) break;
-      Concerning(shown_to, [&] { to_files.WriteBytes(target, std::span(buffer).first(got)); });
-      offset += static_cast<std::int64_t>(got);
-    }
-    Concerning(shown_to, [&] { to_files.Close(target); });
-    files.Close(source);
-  });
+// A name sha256sum reads only in its escaped form ('\', a line end or any
+// other control character); none of the game's files has one.
+bool NeedsEscaping(const std::string& name) {
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\' || byte < 0x20 || byte == 0x7F) return true;
+  }
+  return false;
 }
 
 class Backup {
  public:
   Backup(CommandContext& context, BackupResult& result) : files_(context.files), result_(result) {}
 
-  void MakeFolder(const std::string& directory, const platform::LocalDateTime& now) {
-    Concerning(directory, [&] { files_.List(directory); });  // there, and a directory
-    for (int attempt = 1;; ++attempt) {
-      const std::string folder = platform::JoinHostPath(directory, FolderName(now, attempt));
+  // The hidden folder in `directory`, under the first attempt whose final
+  // name is free too.
+  NewFolder MakeFolder(const platform::HeldDirectory& directory, const std::string& directory_path,
+                       const std::string& prefix, const platform::LocalDateTime& now) {
+    for (attempt_ = 1;; ++attempt_) {
+      const std::string final_name = BackupFolderName(prefix, now, attempt_);
+      if (files_.Exists(platform::JoinHostPath(directory_path, final_name))) continue;
+      const std::string name = IncompleteBackupName(final_name);
+      const std::string shown = platform::JoinHostPath(directory_path, name);
       try {
-        files_.MakeDirectory(folder, kPrivateFolder);
-        result_.folder = folder;
-        return;
+        return NewFolder(files_.Host(), directory.Handle(), name, kPrivateFolder);
       } catch (const platform::FatalError& error) {
-        if (error.DosError() != platform::dos_error::kFileExists || attempt > 100)
-          throw FailureConcerning(folder, error);
+        if (error.DosError() != platform::dos_error::kFileExists || attempt_ >= kMostAttempts)
+          throw FailureConcerning(shown, error);
       }
     }
   }
 
-  // A file of the game directory, into the folder under the same name.
-  void Copy(const std::string& name) {
-    FileServices folder(files_.Host(), result_.folder);
-    CopyFile(files_, name, platform::Spelling::kAnyCase, name, folder, name);
+  // The folder, complete, under its final name (the next free attempt where
+  // another backup took it meanwhile).
+  void GiveFinalName(NewFolder& folder, const std::string& directory_path, const std::string& prefix,
+                     const platform::LocalDateTime& now) {
+    for (;; ++attempt_) {
+      const std::string final_name = BackupFolderName(prefix, now, attempt_);
+      try {
+        folder.Rename(final_name);
+        result_.folder = platform::JoinHostPath(directory_path, final_name);
+        return;
+      } catch (const platform::FatalError& error) {
+        if (error.DosError() != platform::dos_error::kFileExists || attempt_ >= kMostAttempts)
+          throw FailureConcerning(platform::JoinHostPath(directory_path, folder.Name()), error);
+      }
+    }
+  }
+
+  // A file of the game directory (`from`, found as `spelling` says) into
+  // `into` as `to`, its digest taken from the bytes as they are read, and
+  // its line for SHA256SUMS noted. `shown` names the source in a failure,
+  // `shown_to` the copy.
+  void Copy(const std::string& from, platform::Spelling spelling, const std::string& shown, NewFolder& into,
+            const std::string& to, const std::string& shown_to) {
+    Concerning(shown, [&] {
+      const int source = files_.FreeFile();
+      files_.Open(from, source, FileMode::kInput, Sharing::kOrdinary, spelling);
+      std::optional<NewFile> target;
+      Concerning(shown_to, [&] { target.emplace(files_.Host(), into.Handle(), to); });
+      platform::Sha256 digest;
+      std::vector<std::uint8_t> buffer(64 * 1024);
+      for (std::int64_t offset = 0;;) {
+        const std::size_t got = files_.ReadBytes(source, offset, buffer);
+        if (got == 0) break;
+        const auto bytes = std::span(buffer).first(got);
+        digest.Update(bytes);
+        Concerning(shown_to, [&] { target->Write(bytes); });
+        offset += static_cast<std::int64_t>(got);
+      }
+      Concerning(shown_to, [&] { target->Finish(); });
+      files_.Close(source);
+      sums_ += digest.FinishHex() + "  " + shown + "\n";
+    });
     ++result_.files;
+  }
+
+  // A file of the game directory's top, into the folder under the same name.
+  void CopyTopFile(const std::string& name, NewFolder& folder, const std::string& folder_path) {
+    Copy(name, platform::Spelling::kAnyCase, name, folder, name, platform::JoinHostPath(folder_path, name));
   }
 
   // A node file, or a line in the report where a link, FIFO or folder
   // has the name: it is no node's file, and must not stop the backup.
-  void CopyNodeFile(const std::string& name, const std::vector<platform::DirectoryEntry>& listed) {
+  void CopyNodeFile(const std::string& name, const std::vector<platform::DirectoryEntry>& listed, NewFolder& folder,
+                    const std::string& folder_path) {
     for (const platform::DirectoryEntry& entry : listed) {
       if (entry.name != name) continue;
       if (entry.kind != platform::host::EntryKind::kFile) {
-        result_.passed_over.push_back(name);
+        result_.passed_over.push_back({name, "no ordinary file"});
         return;
       }
     }
-    Copy(name);
+    CopyTopFile(name, folder, folder_path);
   }
 
   // The ordinary files of DATA or MAIL, each name as the one listing gave it.
-  void CopyDirectory(const std::string& directory) {
+  void CopyDirectory(const std::string& directory, NewFolder& folder, const std::string& folder_path) {
     const std::vector<platform::DirectoryEntry> entries = Concerning(directory, [&] { return files_.List(directory); });
-    const std::string copy = result_.folder + "/" + directory;
-    Concerning(copy, [&] { files_.MakeDirectory(copy, kPrivateFolder); });
-    FileServices into(files_.Host(), copy);
+    const std::string copy_path = platform::JoinHostPath(folder_path, directory);
+    NewFolder copy = Concerning(copy_path, [&] { return folder.MakeFolder(directory, kPrivateFolder); });
     Concerning(directory, [&] { files_.ChangeDirectory(directory); });
     for (const platform::DirectoryEntry& entry : entries) {
       const std::string name = directory + "/" + entry.name;
       if (platform::IsHiddenName(entry.name) || entry.kind != platform::host::EntryKind::kFile) {
-        result_.passed_over.push_back(name);
-        continue;
+        result_.passed_over.push_back({name, "no ordinary file"});
+      } else if (NeedsEscaping(entry.name)) {
+        result_.passed_over.push_back({name, "a name SHA256SUMS cannot hold"});
+      } else {
+        Copy(entry.name, platform::Spelling::kExact, name, copy, entry.name,
+             platform::JoinHostPath(copy_path, entry.name));
       }
-      CopyFile(files_, entry.name, platform::Spelling::kExact, name, into, entry.name);
-      ++result_.files;
     }
     Concerning(directory, [&] { files_.ChangeDirectory(".."); });
+    Concerning(copy_path, [&] { copy.Finish(); });
+  }
+
+  // The check sums of every file copied, in the order copied: the last file.
+  void WriteCheckSums(NewFolder& folder, const std::string& folder_path) {
+    Concerning(platform::JoinHostPath(folder_path, kCheckSums), [&] {
+      NewFile sums(files_.Host(), folder.Handle(), kCheckSums);
+      sums.Write(std::span(reinterpret_cast<const std::uint8_t*>(sums_.data()), sums_.size()));
+      sums.Finish();
+    });
   }
 
  private:
   FileServices& files_;
   BackupResult& result_;
+  int attempt_ = 1;
+  std::string sums_;
 };
 
 }  // namespace
 
-BackupResult BackUpGame(CommandContext& context, const std::string& directory) {
+BackupResult BackUpGame(CommandContext& context, const std::string& directory, std::optional<int> keep) {
   FileServices& files = context.files;
   BackupResult result;
   Backup backup(context, result);
@@ -121,15 +169,38 @@ BackupResult BackUpGame(CommandContext& context, const std::string& directory) {
     player = files.FreeFile();
     Concerning("player.dat", [&] { files.Open("player.dat", player, FileMode::kInput, Sharing::kOrdinary); });
   }
-  backup.MakeFolder(directory, context.clock.Now());
-  if (player != 0) backup.Copy("player.dat");
-  const std::vector<platform::DirectoryEntry> listed = Concerning(".", [&] { return files.List("."); });
-  for (const game::NodeFileName& node : Concerning(".", [&] { return game::FindNodeFiles(files); })) {
-    backup.CopyNodeFile(node.name, listed);
+  const platform::HeldDirectory held = Concerning(directory, [&] { return files.HoldNamedDirectory(directory); });
+  const std::string prefix = BackupNamePrefix(files.CurrentDirectory());
+  const platform::LocalDateTime now = context.clock.Now();
+  NewFolder folder = backup.MakeFolder(held, directory, prefix, now);
+  try {
+    const std::string folder_path = platform::JoinHostPath(directory, folder.Name());
+    if (player != 0) backup.CopyTopFile("player.dat", folder, folder_path);
+    const std::vector<platform::DirectoryEntry> listed = Concerning(".", [&] { return files.List("."); });
+    for (const game::NodeFileName& node : Concerning(".", [&] { return game::FindNodeFiles(files); })) {
+      backup.CopyNodeFile(node.name, listed, folder, folder_path);
+    }
+    backup.CopyDirectory("DATA", folder, folder_path);
+    backup.CopyDirectory("MAIL", folder, folder_path);
+    backup.WriteCheckSums(folder, folder_path);
+    backup.GiveFinalName(folder, directory, prefix, now);
+  } catch (...) {
+    folder.Remove();
+    throw;
   }
-  backup.CopyDirectory("DATA");
-  backup.CopyDirectory("MAIL");
   if (player != 0) files.Close(player);
+  if (keep) {
+    const std::string made = folder.Name();
+    const std::vector<std::string> removed = Concerning(directory, [&] {
+      try {
+        return RemoveOldBackups(files.Host(), held.Handle(), prefix, *keep, made);
+      } catch (platform::FatalError& error) {
+        error.SetAlreadyDone("Backup complete in " + result.folder);
+        throw;
+      }
+    });
+    for (const std::string& name : removed) result.removed.push_back(platform::JoinHostPath(directory, name));
+  }
   return result;
 }
 

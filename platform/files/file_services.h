@@ -176,6 +176,10 @@ class FileServices {
   // The entries of a directory (a name as ChangeDirectory takes it; "." for
   // the current one), "." and ".." left out, sorted by name.
   std::vector<DirectoryEntry> List(std::string_view directory);
+  // The directory a name leads to (as ChangeDirectory takes it), held by the
+  // safe walk until the scope ends: where a folder is made, listed or
+  // emptied through handles alone. "Path not found".
+  HeldDirectory HoldNamedDirectory(std::string_view name);
   // Whether the name leads to an entry; a path that cannot be followed
   // (missing, not trusted) leads to none. Two spellings of it are an entry.
   bool Exists(std::string_view name);

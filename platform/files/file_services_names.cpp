@@ -105,10 +105,14 @@ void FileServices::Rename(std::string_view old_name, std::string_view new_name) 
   }
 }
 
-std::vector<DirectoryEntry> FileServices::List(std::string_view name) {
+HeldDirectory FileServices::HoldNamedDirectory(std::string_view name) {
   HeldPath path = Resolve(name);
   if (!path.where.leaf.empty() && !path.where.leaf_exists) FailWithDosError(dos_error::kPathNotFound);
-  const HeldDirectory directory = NamedDirectory(path);
+  return NamedDirectory(path);
+}
+
+std::vector<DirectoryEntry> FileServices::List(std::string_view name) {
+  const HeldDirectory directory = HoldNamedDirectory(name);
   std::vector<host::ListedEntry> listed;
   if (const host::Outcome found = host_.ListEntries(directory.Handle(), listed); found.Failed()) {
     FailWithFault(found.fault, Missing::kPath);

@@ -103,6 +103,23 @@ class Host {
   // user, LocalSystem and the Administrators), any other takes what its
   // parent hands down.
   virtual Outcome MakeDirectory(Handle directory, const std::string& name, unsigned permissions) = 0;
+  // The directory `name` in the held directory, held by itself: never
+  // through a link (kIsLink), kNotDirectory for any other entry. Whatever is
+  // renamed meanwhile, what is made or listed through `held` is in the
+  // directory that was reached (on Windows it and the directories on its way
+  // stay open without sharing deletion, so none of them can be renamed; such
+  // a directory's name cannot change while it is held).
+  virtual Outcome HoldDirectoryAt(Handle directory, const std::string& name, Handle& held) = 0;
+  // Whether the held directory or open file belongs to the user running
+  // ConfigTool (POSIX: the effective user; Windows: the process's user, or
+  // the owner its token gives the objects it makes). False where the system
+  // does not tell.
+  virtual bool OwnedByUser(Handle handle) = 0;
+  // The empty directory `name` in the held directory removed; a link under
+  // the name is never followed (kNotDirectory, or removed as the link itself
+  // on Windows). A directory held by this process cannot be removed on
+  // Windows: close it first.
+  virtual Outcome RemoveEmptyDirectory(Handle directory, const std::string& name) = 0;
   // The directory's entries flushed to disk, so that the renames and deletes in it last.
   virtual Outcome FlushDirectory(Handle directory) = 0;
   // The file system that holds the held directory: what it is, where it
@@ -128,6 +145,7 @@ class Host {
   // `status` is the opened file's own.
   virtual Outcome Open(Handle directory, const std::string& name, Access access, Creation creation, LockKind sharing,
                        Handle& file, EntryStatus& status) = 0;
+  // The open file's own status, or a held directory's.
   virtual Outcome FileStatus(Handle file, EntryStatus& status) = 0;
   // `buffer.size()` bytes from `offset`, fewer only at the end of the file;
   // `got` says how many. Interrupted and short transfers are completed here.

@@ -24,6 +24,7 @@ void FaultInjectingHost::FailEvery(HostCall kind, host::Fault fault) {
 void FaultInjectingHost::ClearFailures() { plans_.clear(); }
 
 host::Fault FaultInjectingHost::Fails(HostCall kind) {
+  if (after_ && Calls(after_kind_) >= after_at_) std::exchange(after_, nullptr)();
   ++total_;
   if (interleaved_ && total_ == interleaved_at_) std::exchange(interleaved_, nullptr)();
   const int of_kind = ++counts_[static_cast<int>(kind)];
@@ -66,6 +67,21 @@ host::Outcome FaultInjectingHost::MakeDirectory(host::Handle directory, const st
                                                 unsigned permissions) {
   if (const host::Fault fault = Fails(HostCall::kMakeDirectory); fault != host::Fault::kNone) return Injected(fault);
   return real_.MakeDirectory(directory, name, permissions);
+}
+
+host::Outcome FaultInjectingHost::HoldDirectoryAt(host::Handle directory, const std::string& name,
+                                                  host::Handle& held) {
+  if (const host::Fault fault = Fails(HostCall::kHoldDirectory); fault != host::Fault::kNone) return Injected(fault);
+  return real_.HoldDirectoryAt(directory, name, held);
+}
+
+bool FaultInjectingHost::OwnedByUser(host::Handle handle) {
+  return Fails(HostCall::kFileStatus) == host::Fault::kNone && real_.OwnedByUser(handle);
+}
+
+host::Outcome FaultInjectingHost::RemoveEmptyDirectory(host::Handle directory, const std::string& name) {
+  if (const host::Fault fault = Fails(HostCall::kDelete); fault != host::Fault::kNone) return Injected(fault);
+  return real_.RemoveEmptyDirectory(directory, name);
 }
 
 host::Outcome FaultInjectingHost::FlushDirectory(host::Handle directory) {

@@ -14,7 +14,9 @@ namespace platform {
 
 // The calls by kind. StatusAt and PathStatus are kStatus; ListNames,
 // ListEntries and ListNamesAtPath kList; Replace and RenameNoReplace kRename;
-// both owner takings kTakeOwnerAndPermissions.
+// both owner takings kTakeOwnerAndPermissions; HoldDirectory and
+// HoldDirectoryAt kHoldDirectory; OwnedByUser kFileStatus (failed, it
+// answers false); Delete and RemoveEmptyDirectory kDelete.
 enum class HostCall {
   kHoldDirectory, kClose, kStatus, kList, kMakeDirectory, kFlushDirectory,
   kOpen, kFileStatus, kRead, kWrite, kFlush, kStartWriteback, kTruncate,
@@ -49,6 +51,14 @@ class FaultInjectingHost : public host::Host {
     interleaved_at_ = total_ + k;
     interleaved_ = std::move(action);
   }
+  // Once the k-th call of `kind` from now has been made, `action` runs once
+  // before the next call of any kind: another program's step right after
+  // that call.
+  void AfterCall(HostCall kind, int k, std::function<void()> action) {
+    after_kind_ = kind;
+    after_at_ = Calls(kind) + k;
+    after_ = std::move(action);
+  }
   // Forget the planned failures.
   void ClearFailures();
   // The disk's room reports this many bytes free for every program
@@ -66,6 +76,9 @@ class FaultInjectingHost : public host::Host {
   host::Outcome ListNames(host::Handle directory, std::vector<std::string>& names) override;
   host::Outcome ListEntries(host::Handle directory, std::vector<host::ListedEntry>& entries) override;
   host::Outcome MakeDirectory(host::Handle directory, const std::string& name, unsigned permissions) override;
+  host::Outcome HoldDirectoryAt(host::Handle directory, const std::string& name, host::Handle& held) override;
+  bool OwnedByUser(host::Handle handle) override;
+  host::Outcome RemoveEmptyDirectory(host::Handle directory, const std::string& name) override;
   host::Outcome FlushDirectory(host::Handle directory) override;
   host::Outcome FileSystemOf(host::Handle directory, host::FileSystemFacts& facts) override;
   host::Outcome PathStatus(const std::string& host_path, host::EntryStatus& status) override;
@@ -112,6 +125,9 @@ class FaultInjectingHost : public host::Host {
   std::optional<host::FileSystemFacts> file_system_;
   int interleaved_at_ = 0;
   std::function<void()> interleaved_;
+  HostCall after_kind_ = HostCall::kClose;
+  int after_at_ = 0;
+  std::function<void()> after_;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <optional>
 
@@ -69,6 +70,31 @@ host::Outcome PosixHost::ListEntries(host::Handle directory, std::vector<host::L
 
 host::Outcome PosixHost::MakeDirectory(host::Handle directory, const std::string& name, unsigned permissions) {
   return Checked(calls_.MakeDirectoryAt(Fd(directory), name, static_cast<mode_t>(permissions)));
+}
+
+host::Outcome PosixHost::HoldDirectoryAt(host::Handle directory, const std::string& name, host::Handle& held) {
+  // O_PATH and O_NOFOLLOW: the entry itself, which is then told by its own status.
+  const int fd = calls_.OpenEntry(Fd(directory), name);
+  if (fd < 0) return LastError();
+  struct stat status {};
+  host::Outcome outcome = Checked(calls_.FileStatus(fd, status));
+  if (!outcome.Failed() && S_ISLNK(status.st_mode)) outcome = host::FailedWith(host::Fault::kIsLink, ELOOP);
+  if (!outcome.Failed() && !S_ISDIR(status.st_mode)) outcome = host::FailedWith(host::Fault::kNotDirectory, ENOTDIR);
+  if (outcome.Failed()) {
+    calls_.Close(fd);
+    return outcome;
+  }
+  held = {fd};
+  return host::Succeeded();
+}
+
+bool PosixHost::OwnedByUser(host::Handle handle) {
+  struct stat status {};
+  return calls_.FileStatus(Fd(handle), status) == 0 && status.st_uid == ::geteuid();
+}
+
+host::Outcome PosixHost::RemoveEmptyDirectory(host::Handle directory, const std::string& name) {
+  return Checked(calls_.RemoveDirectoryAt(Fd(directory), name));
 }
 
 host::Outcome PosixHost::FlushDirectory(host::Handle directory) { return Checked(SyncDirectory(calls_, Fd(directory))); }

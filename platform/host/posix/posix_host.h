@@ -19,6 +19,9 @@ class PosixHost : public host::Host {
   host::Outcome ListNames(host::Handle directory, std::vector<std::string>& names) override;
   host::Outcome ListEntries(host::Handle directory, std::vector<host::ListedEntry>& entries) override;
   host::Outcome MakeDirectory(host::Handle directory, const std::string& name, unsigned permissions) override;
+  host::Outcome HoldDirectoryAt(host::Handle directory, const std::string& name, host::Handle& held) override;
+  bool OwnedByUser(host::Handle handle) override;
+  host::Outcome RemoveEmptyDirectory(host::Handle directory, const std::string& name) override;
   host::Outcome FlushDirectory(host::Handle directory) override;
   host::Outcome FileSystemOf(host::Handle directory, host::FileSystemFacts& facts) override;
   host::Outcome PathStatus(const std::string& host_path, host::EntryStatus& status) override;

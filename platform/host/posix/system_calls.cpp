@@ -144,6 +144,10 @@ int PosixSystemCalls::UnlinkAt(int directory_fd, const std::string& name) {
   return ::unlinkat(directory_fd, name.c_str(), 0);
 }
 
+int PosixSystemCalls::RemoveDirectoryAt(int directory_fd, const std::string& name) {
+  return ::unlinkat(directory_fd, name.c_str(), AT_REMOVEDIR);
+}
+
 int PosixSystemCalls::MakeDirectoryAt(int directory_fd, const std::string& name, mode_t mode) {
   return ::mkdirat(directory_fd, name.c_str(), mode);
 }

@@ -66,6 +66,8 @@ class SystemCalls {
                                 const std::string& new_name) = 0;
   // unlinkat(2) of a file.
   virtual int UnlinkAt(int directory_fd, const std::string& name) = 0;
+  // unlinkat(2) with AT_REMOVEDIR: an empty directory (a link is ENOTDIR).
+  virtual int RemoveDirectoryAt(int directory_fd, const std::string& name) = 0;
   // ListDirectory of the directory itself.
   virtual int ListDirectoryAt(int directory_fd, std::vector<std::string>& names) = 0;
   // mkdirat(2).
@@ -106,6 +108,7 @@ class PosixSystemCalls : public SystemCalls {
   int RenameNoReplaceAt(int old_directory_fd, const std::string& old_name, int new_directory_fd,
                         const std::string& new_name) override;
   int UnlinkAt(int directory_fd, const std::string& name) override;
+  int RemoveDirectoryAt(int directory_fd, const std::string& name) override;
   int ListDirectoryAt(int directory_fd, std::vector<std::string>& names) override;
   int MakeDirectoryAt(int directory_fd, const std::string& name, mode_t mode) override;
   int FileSystemStatus(int fd, struct statvfs& status) override;

@@ -18,11 +18,6 @@ constexpr int kMostLinks = 31;
 constexpr DWORD kWalkAccess = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | READ_CONTROL | SYNCHRONIZE;
 constexpr DWORD kWalkSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
-HANDLE OpenOnTheWay(const std::wstring& path) {
-  return ::CreateFileW(path.c_str(), kWalkAccess, kWalkSharing, nullptr, OPEN_EXISTING,
-                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-}
-
 // Where a trusted link leads, as a host path.
 host::Outcome TargetOf(const std::wstring& link, std::string& target) {
   HANDLE followed = ::CreateFileW(link.c_str(), FILE_READ_ATTRIBUTES,
@@ -49,6 +44,11 @@ host::Outcome TargetOf(const std::wstring& link, std::string& target) {
 
 }  // namespace
 
+HANDLE OpenHeldDirectory(const std::wstring& path) {
+  return ::CreateFileW(path.c_str(), kWalkAccess, kWalkSharing, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
 void CloseHeldPath(HeldPath& held) {
   for (HANDLE handle : held.handles) ::CloseHandle(handle);
   held.handles.clear();
@@ -62,7 +62,7 @@ host::Outcome WalkToDirectory(const std::string& host_path, HeldPath& held, std:
     std::optional<std::wstring> root = Win32PathOf(split->root);
     if (!root) return host::FailedWith(host::Fault::kMissing, ERROR_INVALID_NAME);
     walk.path = *root;
-    HANDLE handle = OpenOnTheWay(walk.path);
+    HANDLE handle = OpenHeldDirectory(walk.path);
     if (handle == INVALID_HANDLE_VALUE) return LastErrorOutcome();
     walk.handles.push_back(handle);
     std::string target;
@@ -73,7 +73,7 @@ host::Outcome WalkToDirectory(const std::string& host_path, HeldPath& held, std:
         CloseHeldPath(walk);
         return host::FailedWith(host::Fault::kMissing, ERROR_INVALID_NAME);
       }
-      HANDLE next = OpenOnTheWay(*next_path);
+      HANDLE next = OpenHeldDirectory(*next_path);
       if (next == INVALID_HANDLE_VALUE) {
         const host::Outcome failed = LastErrorOutcome();
         CloseHeldPath(walk);

@@ -23,4 +23,9 @@ host::Outcome WalkToDirectory(const std::string& host_path, HeldPath& held, std:
 
 void CloseHeldPath(HeldPath& held);
 
+// The entry at a verbatim path opened as the walk holds a directory on its
+// way: listing it, sharing reading and writing but not deletion, a reparse
+// point as itself. INVALID_HANDLE_VALUE with the system's error on failure.
+HANDLE OpenHeldDirectory(const std::wstring& path);
+
 }  // namespace platform

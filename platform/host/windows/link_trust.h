@@ -17,4 +17,10 @@ bool IsTrustedLink(LinkOwner owner, DWORD links);
 // kSomeoneElse where the system does not tell.
 LinkOwner OwnerOfHandle(HANDLE handle);
 
+// Whether the entry an open handle names (opened with READ_CONTROL) is owned
+// by the user running ConfigTool or by the owner the process's token gives
+// the objects it makes (the Administrators group, for an elevated
+// administrator); false where the system does not tell.
+bool OwnedByThisProcess(HANDLE handle);
+
 }  // namespace platform

@@ -7,7 +7,9 @@
 #include "platform/host/windows/directory_walk.h"
 #include "platform/host/windows/error_map.h"
 #include "platform/host/windows/file_system.h"
+#include "platform/host/windows/handle_status.h"
 #include "platform/host/windows/host_path.h"
+#include "platform/host/windows/link_trust.h"
 #include "platform/host/windows/name_status.h"
 #include "platform/host/windows/private_access.h"
 
@@ -47,6 +49,12 @@ HANDLE WindowsHost::FileOf(host::Handle handle) const {
   const auto found = opened_.find(handle.value);
   if (found == opened_.end() || found->second.directory) return nullptr;
   return found->second.handle;
+}
+
+HANDLE WindowsHost::HandleOf(host::Handle handle) const {
+  std::lock_guard lock(mutex_);
+  const auto found = opened_.find(handle.value);
+  return found == opened_.end() ? nullptr : found->second.handle;
 }
 
 host::Outcome WindowsHost::PathIn(host::Handle directory, const std::string& name, std::wstring& path) const {
@@ -125,6 +133,59 @@ host::Outcome WindowsHost::MakeDirectory(host::Handle directory, const std::stri
     if (access->Attributes() == nullptr) return host::FailedWith(host::Fault::kNoAccess, ERROR_INVALID_SID);
   }
   if (!::CreateDirectoryW(path.c_str(), access ? access->Attributes() : nullptr)) return LastErrorOutcome();
+  return host::Succeeded();
+}
+
+host::Outcome WindowsHost::HoldDirectoryAt(host::Handle directory, const std::string& name, host::Handle& held) {
+  const std::optional<Opened> parent = Find(directory);
+  if (!parent || !parent->directory) return NotHeld();
+  std::optional<std::wstring> path = Win32PathIn(parent->path, name);
+  if (!path) return NoSuchName();
+  Opened opened;
+  opened.handle = OpenHeldDirectory(*path);
+  if (opened.handle == INVALID_HANDLE_VALUE) return LastErrorOutcome();
+  opened.directory = true;
+  opened.path = std::move(*path);
+  DWORD attributes = 0, tag = 0;
+  host::Outcome outcome = AttributesOfHandle(opened.handle, attributes, tag);
+  if (!outcome.Failed() && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    outcome = host::FailedWith(host::Fault::kIsLink, ERROR_CANT_ACCESS_FILE);
+  } else if (!outcome.Failed() && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    outcome = host::FailedWith(host::Fault::kNotDirectory, ERROR_DIRECTORY);
+  }
+  // The parent's directories are held with it, so that no name on the way
+  // to it can change while it is held.
+  std::vector<HANDLE> on_the_way = parent->on_the_way;
+  on_the_way.push_back(parent->handle);
+  for (HANDLE handle : on_the_way) {
+    if (outcome.Failed()) break;
+    HANDLE copy = nullptr;
+    if (!::DuplicateHandle(::GetCurrentProcess(), handle, ::GetCurrentProcess(), &copy, 0, FALSE,
+                           DUPLICATE_SAME_ACCESS)) {
+      outcome = LastErrorOutcome();
+      break;
+    }
+    opened.on_the_way.push_back(copy);
+  }
+  if (outcome.Failed()) {
+    CloseOpened(opened.handle, opened.on_the_way);
+    return outcome;
+  }
+  held = Register(std::move(opened));
+  return host::Succeeded();
+}
+
+bool WindowsHost::OwnedByUser(host::Handle handle) {
+  const std::optional<Opened> opened = Find(handle);
+  return opened && OwnedByThisProcess(opened->handle);
+}
+
+host::Outcome WindowsHost::RemoveEmptyDirectory(host::Handle directory, const std::string& name) {
+  std::wstring path;
+  const host::Outcome named = PathIn(directory, name, path);
+  if (named.Failed()) return named;
+  // A junction or directory link is removed as itself, never what it leads to.
+  if (!::RemoveDirectoryW(path.c_str())) return LastErrorOutcome();
   return host::Succeeded();
 }
 

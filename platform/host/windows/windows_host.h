@@ -29,6 +29,9 @@ class WindowsHost : public host::Host {
   host::Outcome ListNames(host::Handle directory, std::vector<std::string>& names) override;
   host::Outcome ListEntries(host::Handle directory, std::vector<host::ListedEntry>& entries) override;
   host::Outcome MakeDirectory(host::Handle directory, const std::string& name, unsigned permissions) override;
+  host::Outcome HoldDirectoryAt(host::Handle directory, const std::string& name, host::Handle& held) override;
+  bool OwnedByUser(host::Handle handle) override;
+  host::Outcome RemoveEmptyDirectory(host::Handle directory, const std::string& name) override;
   host::Outcome FlushDirectory(host::Handle directory) override;
   host::Outcome FileSystemOf(host::Handle directory, host::FileSystemFacts& facts) override;
   host::Outcome PathStatus(const std::string& host_path, host::EntryStatus& status) override;
@@ -77,6 +80,8 @@ class WindowsHost : public host::Host {
   std::optional<Opened> Find(host::Handle handle) const;
   // The open file behind a handle, without copying its path; null where it is none.
   HANDLE FileOf(host::Handle handle) const;
+  // The same for an open file or a held directory.
+  HANDLE HandleOf(host::Handle handle) const;
   // The verbatim path of `name` in a held directory; a failure where the
   // handle is no held directory or the name none a directory can hold.
   host::Outcome PathIn(host::Handle directory, const std::string& name, std::wstring& path) const;

@@ -85,7 +85,7 @@ host::Outcome WindowsHost::Open(host::Handle directory, const std::string& name,
 }
 
 host::Outcome WindowsHost::FileStatus(host::Handle file, host::EntryStatus& status) {
-  HANDLE opened = FileOf(file);
+  HANDLE opened = HandleOf(file);
   if (opened == nullptr) return NotOpen();
   return StatusOfHandle(opened, status);
 }

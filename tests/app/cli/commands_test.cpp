@@ -209,11 +209,24 @@ TEST_F(Commands, BackupCopiesTheGameIntoANewFolderItNames) {
   const std::string under = "in " + AsShown(backups.Path() + "/");
   const std::size_t shown = run.out.find(under);
   ASSERT_NE(shown, std::string::npos) << run.out;
+  // Named after the game folder, "cli-game-<number>".
   std::smatch folder;
   const std::string rest = run.out.substr(shown + under.size());
-  ASSERT_TRUE(std::regex_search(rest, folder, std::regex(R"(^(brimox-\d{4}-\d\d-\d\d-\d{6})\n)"))) << run.out;
+  const std::string game_folder = fs::path(game.Path()).filename().string();
+  ASSERT_TRUE(std::regex_search(rest, folder, std::regex("^(" + game_folder + R"(-\d{4}-\d\d-\d\d-\d{6})\n)")))
+      << run.out;
   EXPECT_NE(run.out.find("Passed over (no ordinary file): MAIL/old"), std::string::npos) << run.out;
+  EXPECT_EQ(game_test::Entries(backups.Path()), std::set<std::string>{folder[1].str()});
   Tree copied = Picture(backups.Path() + "/" + folder[1].str());
+  // SHA256SUMS, the last file, holds a line per file copied, in the order copied.
+  const std::string sums = copied.at("SHA256SUMS");
+  copied.erase("SHA256SUMS");
+  std::vector<std::string> summed;
+  for (const std::string& line : Lines(sums.substr(sums.find(' ') + 1)))
+    summed.push_back(std::regex_replace(line, std::regex("^[0-9a-f]{64}  "), ""));
+  EXPECT_EQ(summed, (std::vector<std::string>{"player.dat", "node2.cfg", "DATA/dh.dat", "DATA/umn.dat", "MAIL/m1.dat",
+                                              "MAIL/m2.dat", "MAIL/m3.dat", "MAIL/m4.dat"}))
+      << sums;
   Tree expected = game_before;
   expected.erase("MAIL/old");
   // The folders are the owner's alone (where files have permission bits);

@@ -75,6 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"reset without --yes", {"reset"}, "it needs --yes"},
         UsageCase{"reset --backup without --yes", {"reset", "--backup", "/tmp"}, "it needs --yes"},
         UsageCase{"backup without DIR", {"backup"}, "DIR is required"},
+        UsageCase{"backup keeping none", {"backup", "/tmp", "--keep", "0"}, "--keep: Value 0 not in range"},
+        UsageCase{"backup keeping a word", {"backup", "/tmp", "--keep", "all"}, "--keep"},
+        UsageCase{"reset --backup keeps nothing", {"reset", "--yes", "--backup", "/tmp", "--keep", "2"}, "--keep"},
         UsageCase{"check with more", {"check", "extra"}, "extra"},
         UsageCase{"-C without DIR", {"-C"}, "--game-dir"}));
 

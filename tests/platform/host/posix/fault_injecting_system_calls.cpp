@@ -117,6 +117,10 @@ int FaultInjectingSystemCalls::UnlinkAt(int directory_fd, const std::string& nam
 int FaultInjectingSystemCalls::ListDirectoryAt(int directory_fd, std::vector<std::string>& names) {
   return Fails(SystemCall::kListDirectory) ? -1 : real_.ListDirectoryAt(directory_fd, names);
 }
+int FaultInjectingSystemCalls::RemoveDirectoryAt(int directory_fd, const std::string& name) {
+  return Fails(SystemCall::kUnlink) ? -1 : real_.RemoveDirectoryAt(directory_fd, name);
+}
+
 int FaultInjectingSystemCalls::MakeDirectoryAt(int directory_fd, const std::string& name, mode_t mode) {
   return Fails(SystemCall::kOpen) ? -1 : real_.MakeDirectoryAt(directory_fd, name, mode);
 }

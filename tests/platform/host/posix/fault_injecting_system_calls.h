@@ -13,7 +13,7 @@
 namespace platform {
 
 // The calls on a name in a held directory count as their path kinds (OpenAt
-// as kOpen, StatusAt as kPathStatus, ...; MakeDirectoryAt as kOpen); the steps of a directory walk have
+// as kOpen, StatusAt as kPathStatus, ...; MakeDirectoryAt as kOpen, RemoveDirectoryAt as kUnlink); the steps of a directory walk have
 // kinds of their own; fstatfs counts as kFileSystemStatus.
 enum class SystemCall {
   kOpen, kClose, kRead, kWrite, kSync, kTruncate, kFileStatus, kPathStatus,
@@ -77,6 +77,7 @@ class FaultInjectingSystemCalls : public SystemCalls {
   int RenameNoReplaceAt(int old_directory_fd, const std::string& old_name, int new_directory_fd,
                         const std::string& new_name) override;
   int UnlinkAt(int directory_fd, const std::string& name) override;
+  int RemoveDirectoryAt(int directory_fd, const std::string& name) override;
   int ListDirectoryAt(int directory_fd, std::vector<std::string>& names) override;
   int MakeDirectoryAt(int directory_fd, const std::string& name, mode_t mode) override;
   int FileSystemStatus(int fd, struct statvfs& status) override;

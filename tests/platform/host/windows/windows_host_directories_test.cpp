@@ -75,6 +75,29 @@ TEST_F(DirectoriesTest, NoNameOnTheWayIsRenamedWhileHeld) {
   EXPECT_TRUE(::MoveFileExW(PathOf("DATA").c_str(), PathOf("DATA2").c_str(), 0)) << ::GetLastError();
 }
 
+// A folder held by its name in a held one is the user's, and can be neither
+// renamed nor removed until it is closed, while files in it come and go.
+TEST_F(DirectoriesTest, AFolderHeldByItsNameStaysWhereItIs) {
+  ASSERT_TRUE(::CreateDirectoryW(PathOf("NEW").c_str(), nullptr));
+  Handle held;
+  ASSERT_FALSE(host_.HoldDirectoryAt(directory_, "NEW", held).Failed());
+  EXPECT_TRUE(host_.OwnedByUser(held));
+  EXPECT_FALSE(::MoveFileExW(PathOf("NEW").c_str(), PathOf("MOVED").c_str(), 0));
+  EXPECT_TRUE(host_.RemoveEmptyDirectory(directory_, "NEW").Failed());
+  MakeFile("NEW\\player.dat", "copy");
+  EXPECT_FALSE(host_.Delete(held, "player.dat").Failed());
+  host_.Close(held);
+  EXPECT_FALSE(host_.RemoveEmptyDirectory(directory_, "NEW").Failed());
+  EXPECT_EQ(::GetFileAttributesW(PathOf("NEW").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(DirectoriesTest, AFileIsNoFolderToHold) {
+  MakeFile("player.dat", "records");
+  Handle held;
+  EXPECT_EQ(host_.HoldDirectoryAt(directory_, "player.dat", held).fault, Fault::kNotDirectory);
+  EXPECT_EQ(host_.HoldDirectoryAt(directory_, "MISSING", held).fault, Fault::kMissing);
+}
+
 TEST_F(DirectoriesTest, ListingCarriesTheRealAttributes) {
   MakeFile("player.dat", "0123456789");
   MakeFile("locked.dat", "r");
