@@ -75,11 +75,13 @@ class RestoreProgress {
   RestoreProgress(const std::vector<Planned>& plan, std::string folder) : plan_(plan), folder_(std::move(folder)) {}
   void Done() { ++done_; }
   bool NothingDone() const { return done_ == 0; }
+  void Finished() { finished_ = true; }
 
   // "The restore stopped halfway; restored: player.dat, node1.cfg; not
   // restored: MAIL/m3.dat, 2 more files; run restore <folder> again to complete it".
   std::string Text() const {
     constexpr std::size_t kNamesShown = 5;
+    if (finished_) return "The restore is done: every file is the backup's";
     std::string text = done_ < plan_.size() ? "The restore stopped halfway" : "The restore stopped before its end";
     if (done_ > 0) text += "; restored: " + Names(0, done_, kNamesShown);
     if (done_ < plan_.size()) text += "; not restored: " + Names(done_, plan_.size(), kNamesShown);
@@ -97,6 +99,7 @@ class RestoreProgress {
   const std::vector<Planned>& plan_;
   std::string folder_;
   std::size_t done_ = 0;
+  bool finished_ = false;  // the marker removed: only the last flush is left
 };
 
 class Restore {
@@ -150,6 +153,7 @@ class Restore {
       if (player_ != 0) files_.Close(player_);  // unchanged: held to the end all the same
       // Also the marker of an earlier restore that had done everything else.
       files_.DeleteIfPresent(kRestoreMarker);
+      progress.Finished();
       files_.FlushDirectory(".");
     } catch (FatalError& failure) {
       if (changes.empty()) throw;
