@@ -112,7 +112,7 @@ class Restore {
     RequireDirectory(files_, "MAIL");
     ListDirectory(".", "");
     ListDirectory("DATA", "DATA/");
-    const std::vector<platform::DirectoryEntry> mail = ListDirectory("MAIL", "MAIL/");
+    ListDirectory("MAIL", "MAIL/");
     if (hold) HoldPlayerFile();
     std::set<std::string> restored;
     for (const BackupFile& file : backup_) {
@@ -123,12 +123,15 @@ class Restore {
       if (!hold) TestDeletable(kPlayerFile);
       plan_.push_back({nullptr, {kPlayerFile, RestoreChange::kRemoved}});
     }
-    for (const platform::DirectoryEntry& entry : mail) {
-      const std::string path = "MAIL/" + entry.name;
-      if (entry.kind != platform::host::EntryKind::kFile || platform::IsHiddenName(entry.name)) continue;
+    // The mail files are what the reset deletes: the ordinary files whose
+    // names DOS can see, tested as it tests them.
+    files_.ChangeDirectory("MAIL");
+    for (const std::string& name : files_.MatchingNames("*.*")) {
+      const std::string path = "MAIL/" + name;
       if (restored.contains(FoldedPath(path))) continue;
-      if (files_.CheckDeletable(path)) plan_.push_back({nullptr, {path, RestoreChange::kRemoved}});
+      if (files_.CheckDeletable(name, platform::Spelling::kListed)) plan_.push_back({nullptr, {path, RestoreChange::kRemoved}});
     }
+    files_.ChangeDirectory("..");
   }
 
   std::vector<RestoreStep> Steps() const {
@@ -171,15 +174,13 @@ class Restore {
   // The directory's entries by their names in any case; a temporary file
   // of an earlier restore is removed before this one writes, and anything
   // else under such a name is in its way.
-  std::vector<platform::DirectoryEntry> ListDirectory(const char* directory, const std::string& where) {
-    std::vector<platform::DirectoryEntry> entries = files_.List(directory);
-    for (const platform::DirectoryEntry& entry : entries) {
+  void ListDirectory(const char* directory, const std::string& where) {
+    for (const platform::DirectoryEntry& entry : files_.List(directory)) {
       listed_[FoldedPath(where + entry.name)] = entry.kind;
       if (!IsRestoreTempName(entry.name)) continue;
       if (entry.kind != platform::host::EntryKind::kFile) RefuseNotRegular(where + entry.name);
       leftovers_.push_back(where + entry.name);
     }
-    return entries;
   }
 
   // What is under a game file's name: nothing, or an ordinary file; a link,

@@ -93,7 +93,8 @@ std::vector<std::string> ChangeEveryKindOfFile(const Game& game) {
   game.Write("DATA/extra.dat", "the game's own");
   game.WriteNode(7, {"C:\\SEVEN", "Pit", "Ann", "Lee"});
   game.Write("notes.txt", "the sysop's");
-  return {"DATA/extra.dat", "node7.cfg", "notes.txt"};
+  game.Write("MAIL/notes.backup", "no DOS name: no mail file");
+  return {"DATA/extra.dat", "node7.cfg", "notes.txt", "MAIL/notes.backup"};
 }
 
 TEST(Restore, MakesEveryFileTheBackupsWithItsOwnerAndMode) {
