@@ -99,60 +99,70 @@ TEST(Restore, DeletesAPlayerFileTheBackupLacks) {
   EXPECT_EQ(game_test::ReadFile(dir / "DATA" / "umn.dat"), " 1 \r\n");
 }
 
-// The calls whose failure the restore must survive, counted over a whole
-// restore so that each is failed in turn.
-constexpr HostCall kFailedKinds[] = {HostCall::kOpen,   HostCall::kWrite,  HostCall::kFlush,
-                                     HostCall::kRename, HostCall::kDelete, HostCall::kFlushDirectory,
-                                     HostCall::kTakeOwnerAndPermissions,   HostCall::kDiskRoom,
-                                     HostCall::kRead};
+// Each call of a kind, counted over a whole restore, is failed in turn.
+struct FailedKind {
+  HostCall kind;
+  const char* name;
+};
 
-TEST(Restore, AfterAFailureAtAnyCallTheGameIsWholeAndARunAgainCompletesIt) {
+class RestoreFailing : public ::testing::TestWithParam<FailedKind> {};
+
+TEST_P(RestoreFailing, AtAnyCallLeavesTheGameWholeAndARunAgainCompletesIt) {
   SKIP_UNLESS_OPEN_FILES_ARE_REPLACED();
-  for (const HostCall kind : kFailedKinds) {
-    int calls = 0;
-    {
+  const HostCall kind = GetParam().kind;
+  int calls = 0;
+  {
+    game_test::GameDirectory dir;
+    ChangeSinceTheBackup(dir);
+    platform::FaultInjectingHost host;
+    RestoreWith(host, dir);
+    calls = host.Calls(kind);
+  }
+  ASSERT_GT(calls, 0) << "a kind the restore never calls";
+  for (const platform::host::Fault fault : {platform::host::Fault::kDeviceError, platform::host::Fault::kHeld}) {
+    for (int k = 1; k <= calls; ++k) {
+      SCOPED_TRACE("call " + std::to_string(k) + ", fault " + std::to_string(static_cast<int>(fault)));
       game_test::GameDirectory dir;
       ChangeSinceTheBackup(dir);
+      const Tree before = game_test::Snapshot(dir.Root());
       platform::FaultInjectingHost host;
-      RestoreWith(host, dir);
-      calls = host.Calls(kind);
-    }
-    for (const platform::host::Fault fault : {platform::host::Fault::kDeviceError, platform::host::Fault::kHeld}) {
-      for (int k = 1; k <= calls; ++k) {
-        SCOPED_TRACE("call " + std::to_string(k) + " of kind " + std::to_string(static_cast<int>(kind)) +
-                     ", fault " + std::to_string(static_cast<int>(fault)));
-        game_test::GameDirectory dir;
-        ChangeSinceTheBackup(dir);
-        const Tree before = game_test::Snapshot(dir.Root());
-        platform::FaultInjectingHost host;
-        host.FailCall(k, fault, kind);
-        std::string already_done = "none";
-        try {
-          RestoreWith(host, dir);
-        } catch (const platform::FatalError& error) {
-          already_done = error.AlreadyDone();
-        }
-        if (already_done == "none") {
-          // Some calls' failures are answered without a failure of the run.
-          EXPECT_EQ(game_test::Snapshot(dir.Root()), Restored());
-          continue;
-        }
-        if (already_done.empty()) {
-          EXPECT_EQ(game_test::Snapshot(dir.Root()), before) << "a failure that changed nothing";
-        } else if (already_done.find("The restore is done") == 0) {
-          EXPECT_EQ(game_test::Snapshot(dir.Root()), Restored()) << "only the last flush failed";
-        } else {
-          EXPECT_TRUE(fs::exists(dir / "restore.tmp")) << already_done;
-          EXPECT_EQ(game_test::ReadFile(dir / "restore.tmp"), std::string(kFolder) + "\r\n");
-          EXPECT_NE(already_done.find("again to complete it"), std::string::npos) << already_done;
-        }
-        platform::FaultInjectingHost again;
-        RestoreWith(again, dir);
-        EXPECT_EQ(game_test::Snapshot(dir.Root()), Restored()) << already_done;
+      host.FailCall(k, fault, kind);
+      std::string already_done = "none";
+      try {
+        RestoreWith(host, dir);
+      } catch (const platform::FatalError& error) {
+        already_done = error.AlreadyDone();
       }
+      if (already_done == "none") {
+        // Some calls' failures are answered without a failure of the run.
+        EXPECT_EQ(game_test::Snapshot(dir.Root()), Restored());
+        continue;
+      }
+      if (already_done.empty()) {
+        EXPECT_EQ(game_test::Snapshot(dir.Root()), before) << "a failure that changed nothing";
+      } else if (already_done.find("The restore is done") == 0) {
+        EXPECT_EQ(game_test::Snapshot(dir.Root()), Restored()) << "only the last flush failed";
+      } else {
+        EXPECT_TRUE(fs::exists(dir / "restore.tmp")) << already_done;
+        EXPECT_EQ(game_test::ReadFile(dir / "restore.tmp"), std::string(kFolder) + "\r\n");
+        EXPECT_NE(already_done.find("again to complete it"), std::string::npos) << already_done;
+      }
+      platform::FaultInjectingHost again;
+      RestoreWith(again, dir);
+      EXPECT_EQ(game_test::Snapshot(dir.Root()), Restored()) << already_done;
     }
   }
 }
+
+// The calls whose failure the restore must survive.
+constexpr FailedKind kFailedKinds[] = {
+    {HostCall::kOpen, "Open"},     {HostCall::kRead, "Read"},     {HostCall::kWrite, "Write"},
+    {HostCall::kFlush, "Flush"},   {HostCall::kRename, "Rename"}, {HostCall::kDelete, "Delete"},
+    {HostCall::kFlushDirectory, "FlushDirectory"}, {HostCall::kTakeOwnerAndPermissions, "TakeOwner"},
+    {HostCall::kDiskRoom, "DiskRoom"}};
+
+INSTANTIATE_TEST_SUITE_P(Calls, RestoreFailing, ::testing::ValuesIn(kFailedKinds),
+                         [](const auto& kind) { return std::string(kind.param.name); });
 
 struct HeldCase {
   const char* directory;
@@ -169,14 +179,16 @@ TEST_P(RestoreBesideANode, ChangesNothingWhileANodeHoldsAFile) {
   game_test::GameDirectory dir;
   ChangeSinceTheBackup(dir);
   const Tree before = game_test::Snapshot(dir.Root());
-  const test_support::NodeHolding node((dir / c.directory).string(), c.name, platform::FileMode::kInput, c.sharing);
-  try {
-    RestoreWith(platform::host::RealHost(), dir);
-    ADD_FAILURE() << "restored beside the node";
-  } catch (const platform::FatalError& error) {
-    EXPECT_EQ(error.DosError(), platform::dos_error::kSharingViolation) << error.Message();
-    EXPECT_EQ(error.AlreadyDone(), "");
-  }
+  {
+    const test_support::NodeHolding node((dir / c.directory).string(), c.name, platform::FileMode::kInput, c.sharing);
+    try {
+      RestoreWith(platform::host::RealHost(), dir);
+      ADD_FAILURE() << "restored beside the node";
+    } catch (const platform::FatalError& error) {
+      EXPECT_EQ(error.DosError(), platform::dos_error::kSharingViolation) << error.Message();
+      EXPECT_EQ(error.AlreadyDone(), "");
+    }
+  }  // the node gone, the files can be read (a Windows share mode shuts out even the test)
   EXPECT_EQ(game_test::Snapshot(dir.Root()), before);
 }
 
