@@ -3,16 +3,20 @@
 // sha256sum, every kind of file changed, then restored; the whole tree
 // compared with its bytes, owners and modes. A backup changed since, or a
 // game file the game's account has made a link, FIFO or folder, is refused
-// with the game unchanged.
+// with the game unchanged; a restore killed between its renames is
+// completed by running it again.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "tests/app/cli/cli_harness.h"
+#include "tests/support/child_process.h"
 #include "tests/support/hostile_files.h"
 #include "tests/support/node_holding.h"
 
@@ -300,6 +304,61 @@ TEST(Restore, KilledMidwayIsReportedByCheckAndCompletedByRunningItAgain) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(OwnedPicture(game), expected);
   EXPECT_EQ(game.Configtool({"check"}).out.find("restore"), std::string::npos);
+}
+
+// The real binary killed (SIGKILL) between two of its renames, at a state
+// chosen at random (the k-th mail file in place), never after a time: check
+// reports what it left, and the same restore run again completes it.
+TEST(Restore, KilledBetweenItsRenamesIsCompletedByRunningItAgain) {
+  constexpr int kMailFiles = 150;
+  Game game(kPlayers);
+  Populate(game);
+  for (int number = 4; number <= kMailFiles; ++number) game.WriteMail(static_cast<std::int16_t>(number));
+  const Tree before = game.Picture();
+  Folder backups;
+  const std::string folder = BackUp(game, backups);
+  const auto change = [&] {
+    for (int number = 1; number <= kMailFiles; ++number)
+      game_test::WriteFile(game / ("MAIL/m" + std::to_string(number) + ".dat"), "changed since the backup");
+    game_test::WriteFile(game / "player.dat", game_test::Bytes({{1, 9}}));
+  };
+  const auto runs_logged = [&] {
+    const std::string log = game.Exists("cfgtool.log") ? game.Read("cfgtool.log") : "";
+    return std::count(log.begin(), log.end(), '\n');
+  };
+  std::mt19937 random(20261225);
+  int killed_inside = 0;
+  constexpr int kKillsInside = 4;
+  for (int round = 0; round < 4 * kKillsInside && killed_inside < kKillsInside; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    change();
+    const auto logged = runs_logged();
+    const int k = std::uniform_int_distribution<int>(1, kMailFiles)(random);
+    const std::string temp = "MAIL/.m" + std::to_string(k) + ".dat.restore";
+    test_support::ChildProcess restore(CONFIGTOOL_BINARY, {"restore", folder}, game.Path(),
+                                       test_support::ChildProcess::Output::kDiscarded);
+    // Inside once the marker is there and the k-th file has left its
+    // temporary name; a run that ended first has logged its line. (One
+    // that does neither fails the test rather than hanging it.)
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!game.Exists("restore.tmp") && runs_logged() == logged)
+      ASSERT_LT(std::chrono::steady_clock::now(), give_up) << "no restore.tmp and no end";
+    while (game.Exists(temp) && runs_logged() == logged)
+      ASSERT_LT(std::chrono::steady_clock::now(), give_up) << temp << " never took its name";
+    restore.Kill();
+    const bool killed = restore.Wait() == test_support::ChildProcess::kKilled;
+    if (killed && game.Exists("restore.tmp")) {
+      ++killed_inside;
+      const Result check = game.Configtool({"check"});
+      EXPECT_EQ(check.status, 3) << check.out;
+      EXPECT_NE(check.out.find("restore.tmp: a restore from " + folder + " did not finish"), std::string::npos)
+          << check.out;
+    }
+    const Result again = game.Configtool({"restore", folder});
+    ASSERT_EQ(again.status, 0) << again.err;
+    ASSERT_EQ(game.Picture(), before);
+  }
+  EXPECT_EQ(killed_inside, kKillsInside) << "the kills must land between the renames";
 }
 
 }  // namespace
