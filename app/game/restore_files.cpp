@@ -6,8 +6,8 @@
 
 #include "app/game/check_sums.h"
 #include "app/game/game_directory_check.h"
+#include "app/game/whole_file.h"
 #include "platform/core/fatal_error.h"
-#include "platform/core/sha256.h"
 #include "platform/files/dos_errors.h"
 #include "platform/files/dos_names.h"
 #include "platform/files/game_file_system.h"
@@ -24,34 +24,6 @@ using platform::Sharing;
 
 constexpr std::string_view kTempEnd = ".restore";
 constexpr const char* kPlayerFile = "player.dat";
-// A SHA256SUMS this large lists far more files than any game has.
-constexpr std::int64_t kLargestCheckSums = 16 * 1024 * 1024;
-
-// The whole of an open file, read from its start.
-std::vector<std::uint8_t> ReadAll(FileServices& files, int number) {
-  std::vector<std::uint8_t> bytes;
-  std::vector<std::uint8_t> buffer(64 * 1024);
-  for (;;) {
-    const std::size_t got = files.ReadBytes(number, static_cast<std::int64_t>(bytes.size()), buffer);
-    if (got == 0) return bytes;
-    bytes.insert(bytes.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got));
-  }
-}
-
-// The file of that name read whole under a read lock.
-std::vector<std::uint8_t> ReadFile(FileServices& files, std::string_view name, FileMode mode) {
-  const int number = files.FreeFile();
-  files.Open(name, number, mode, Sharing::kOrdinary);
-  std::vector<std::uint8_t> bytes = ReadAll(files, number);
-  files.Close(number);
-  return bytes;
-}
-
-std::string DigestOf(const std::vector<std::uint8_t>& bytes) {
-  platform::Sha256 sha;
-  sha.Update(bytes);
-  return sha.FinishHex();
-}
 
 // "MAIL/m3.dat" gives "MAIL/.m3.dat.restore".
 std::string TempPathOf(const std::string& path) {
@@ -214,7 +186,7 @@ class Restore {
     // A record open refuses a file known under other names too, which a
     // replace could not keep; the dry run only reads.
     const std::vector<std::uint8_t> bytes =
-        held_player ? ReadAll(files_, player_) : ReadFile(files_, file.path, hold ? FileMode::kRecord : FileMode::kInput);
+        held_player ? ReadWholeFile(files_, player_) : ReadWholeFile(files_, file.path, hold ? FileMode::kRecord : FileMode::kInput);
     if (bytes == file.bytes) return RestoreChange::kUnchanged;
     if (!held_player) files_.CheckDeletable(file.path);
     return RestoreChange::kReplaced;
@@ -321,7 +293,7 @@ class Restore {
     const int source = files_.FreeFile();
     files_.Open(temp, source, FileMode::kRecord, Sharing::kExclusive);
     // What takes the name is what was written, not a file put there since.
-    if (ReadAll(files_, source) != planned.file->bytes) {
+    if (ReadWholeFile(files_, source) != planned.file->bytes) {
       platform::FailWithMessage("Changed since it was written: " + temp, platform::dos_error::kAccessDenied);
     }
     files_.ReplaceFile(source, target);
@@ -343,26 +315,6 @@ std::string RestoreTempName(std::string_view leaf) { return "." + std::string(le
 
 bool IsRestoreTempName(std::string_view name) {
   return name.size() > kTempEnd.size() + 1 && name.front() == '.' && name.ends_with(kTempEnd);
-}
-
-std::vector<BackupFile> ReadBackup(FileServices& folder) {
-  const int sums = folder.FreeFile();
-  folder.Open(kCheckSumsName, sums, FileMode::kInput, Sharing::kOrdinary);
-  if (folder.Length(sums) > kLargestCheckSums) {
-    platform::FailWithMessage(std::string("Too large for a list of check sums: ") + kCheckSumsName,
-                              platform::dos_error::kInvalidFunction);
-  }
-  const std::vector<std::uint8_t> text = ReadAll(folder, sums);
-  folder.Close(sums);
-  std::vector<BackupFile> files;
-  for (const ListedFile& listed : ParseCheckSums(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()))) {
-    BackupFile file{listed.path, ReadFile(folder, listed.path, FileMode::kInput)};
-    if (DigestOf(file.bytes) != listed.digest) {
-      platform::FailWithMessage("Changed since the backup: " + listed.path, platform::dos_error::kInvalidFunction);
-    }
-    files.push_back(std::move(file));
-  }
-  return files;
 }
 
 const char* RestoreChangeName(RestoreChange change) {
