@@ -22,6 +22,7 @@
 #include "app/game/player_file_reader.h"
 #include "app/cli/shown_text.h"
 #include "app/game/player_record.h"
+#include "app/game/restore_files.h"
 #include "platform/files/dos_errors.h"
 #include "platform/files/dos_names.h"
 #include "platform/host/path_syntax.h"
@@ -96,6 +97,7 @@ class HealthCheck {
     if (mail) CaseTwins(List("MAIL"), "MAIL/");
     const bool players_read = PlayerFile();
     if (mail && players_read) UnownedMail();
+    UnfinishedRestore();
     Leftovers(game, "");
     if (data) Leftovers(List("DATA"), "DATA/");
     if (mail) Leftovers(List("MAIL"), "MAIL/");
@@ -203,12 +205,13 @@ class HealthCheck {
     }
   }
 
-  // maint.tmp and the hidden files of the atomic writes, where nobody is
-  // writing them now.
+  // maint.tmp, the hidden files of the atomic writes and those of a
+  // restore, where nobody is writing them now.
   void Leftovers(const std::vector<DirectoryEntry>& entries, const std::string& where) {
     for (const DirectoryEntry& entry : entries) {
       const bool temp = where.empty() && platform::DosNameOf(entry.name) == "MAINT.TMP";
-      if (!temp && !platform::IsBesideName(entry.name)) continue;
+      const bool restored = game::IsRestoreTempName(entry.name);
+      if (!temp && !restored && !platform::IsBesideName(entry.name)) continue;
       const std::string file = where + entry.name;
       if (entry.kind != EntryKind::kFile) {
         Add("leftover", file, "in the way of the next run, and no regular file: remove it by hand");
@@ -219,7 +222,9 @@ class HealthCheck {
         held_.insert(file);
         continue;
       }
-      Add("leftover", file, temp ? "left by an interrupted maintenance" : "left by an interrupted write");
+      Add("leftover", file,
+          temp ? "left by an interrupted maintenance"
+               : (restored ? "left by an interrupted restore" : "left by an interrupted write"));
       if (!fix_) continue;
       try {
         files_.RemoveFile(file);
@@ -229,6 +234,24 @@ class HealthCheck {
         findings_.back().text += ": not removed (" + error.Message() + ")";
       }
     }
+  }
+
+  // A restore that stopped between its first rename and its end left the
+  // game part old, part restored; only running it again puts that right.
+  void UnfinishedRestore() {
+    std::optional<std::string> folder;
+    try {
+      folder = game::UnfinishedRestore(files_);
+    } catch (const platform::FatalError& error) {
+      CannotRead(game::kRestoreMarker, error);
+      return;
+    }
+    if (!folder) return;
+    const std::string shown = platform::host::ShownHostPath(*folder);
+    Add("restore_unfinished", game::kRestoreMarker,
+        folder->empty() ? "a restore did not finish: run configtool restore again with its backup folder"
+                        : "a restore from " + shown + " did not finish: run configtool restore " + shown +
+                              " again to complete it");
   }
 
   void NodeFiles() {

@@ -10,14 +10,15 @@ extern const CommandEntry kPlayersCommand;
 extern const CommandEntry kMaintainCommand;
 extern const CommandEntry kResetCommand;
 extern const CommandEntry kBackupCommand;
+extern const CommandEntry kRestoreCommand;
 extern const CommandEntry kCheckCommand;
 extern const CommandEntry kLogCommand;
 
 namespace {
 
 const CommandEntry* const kCommands[] = {
-    &kNodesCommand, &kNodeCommand,   &kPlayersCommand, &kMaintainCommand,
-    &kResetCommand, &kBackupCommand, &kCheckCommand,   &kLogCommand,
+    &kNodesCommand,  &kNodeCommand,    &kPlayersCommand, &kMaintainCommand, &kResetCommand,
+    &kBackupCommand, &kRestoreCommand, &kCheckCommand,   &kLogCommand,
 };
 
 }  // namespace

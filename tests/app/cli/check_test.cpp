@@ -89,6 +89,19 @@ INSTANTIATE_TEST_SUITE_P(
                       g.Write("DATA/.umn.dat.4242-0.new", " 1");
                     },
                     "DATA/.umn.dat.4242-0.new: left by an interrupted write"},
+        FindingCase{"a hidden file of an interrupted restore",
+                    [](const Game& g) {
+                      Healthy(g);
+                      g.Write("MAIL/.m1.dat.restore", "half");
+                    },
+                    "MAIL/.m1.dat.restore: left by an interrupted restore"},
+        FindingCase{"a restore that did not finish",
+                    [](const Game& g) {
+                      Healthy(g);
+                      g.Write("restore.tmp", "brimox-2026-12-23-000500\r\n");
+                    },
+                    "restore.tmp: a restore from brimox-2026-12-23-000500 did not finish: run configtool restore "
+                    "brimox-2026-12-23-000500 again to complete it"},
         FindingCase{"umn.dat not a number",
                     [](const Game& g) {
                       Healthy(g);
@@ -178,6 +191,7 @@ TEST(CheckFix, RemovesTheLeftoversOnlyAndOnlyWhereNoProcessHoldsThem) {
   game.Write(".node3.cfg.99-0.new", "half");
   game.Write("MAIL/.temp.dat.12-3.new", "");
   game.Write("DATA/.umn.dat.5-0.new", "");
+  game.Write("MAIL/.m2.dat.restore", "half");
   files_test::NodeProcess node(NODE_STANDIN, game / "DATA/.umn.dat.5-0.new", "exclusive");
   ASSERT_EQ(node.Answer(), "locked");
   const Result run = game.Configtool({"check", "--fix"});
@@ -188,6 +202,7 @@ TEST(CheckFix, RemovesTheLeftoversOnlyAndOnlyWhereNoProcessHoldsThem) {
   EXPECT_FALSE(game.Exists("maint.tmp"));
   EXPECT_FALSE(game.Exists(".node3.cfg.99-0.new"));
   EXPECT_FALSE(game.Exists("MAIL/.temp.dat.12-3.new"));
+  EXPECT_FALSE(game.Exists("MAIL/.m2.dat.restore"));
   EXPECT_TRUE(game.Exists("DATA/.umn.dat.5-0.new"));
   EXPECT_EQ(node.Release(), 0);
 
