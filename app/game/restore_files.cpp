@@ -11,6 +11,7 @@
 #include "platform/files/dos_errors.h"
 #include "platform/files/dos_names.h"
 #include "platform/files/game_file_system.h"
+#include "platform/host/ending_signals.h"
 #include "platform/host/path_syntax.h"
 
 namespace app::game {
@@ -209,6 +210,9 @@ class Restore {
         WriteBeside(*planned.file, written.empty() ? room : 0);
         written.push_back(TempPathOf(planned.file->path));
       }
+      // From the marker on, an operator's signal waits for the renames, the
+      // deletes and the caller's report.
+      platform::HoldEndingSignals();
       const int marker = files_.FreeFile();
       files_.Open(kRestoreMarker, marker, FileMode::kOutput, Sharing::kOrdinary);
       files_.WriteLine(marker, folder);

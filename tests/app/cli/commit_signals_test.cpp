@@ -1,6 +1,7 @@
-// The real binary at its commit: a signal that comes at the pass's rename or
-// at the reset's first delete waits until the step is done and reported,
-// then ends the run. The signal is sent by strace at the system call itself.
+// The real binary at its commit: a signal that comes at the pass's rename, at
+// the reset's first delete or at the restore's first rename waits until the
+// step is done and reported, then ends the run. The signal is sent by
+// strace at the system call itself.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -81,6 +82,41 @@ INSTANTIATE_TEST_SUITE_P(
         SignalCase{"unattended /M, SIGINT at the rename", {"/M"}, "renameat", "INT", SIGINT},
         SignalCase{"reset, SIGTERM at the delete of player.dat", {"reset", "--yes"}, "unlinkat", "TERM", SIGTERM},
         SignalCase{"reset, SIGINT at the delete of player.dat", {"reset", "--yes"}, "unlinkat", "INT", SIGINT}));
+
+// The tree's kinds and bytes, without the modes: files the reset deleted
+// come back new, with their directory's mode rather than the old one.
+Tree Contents(const Tree& tree) {
+  Tree contents;
+  for (const auto& [path, what] : tree) contents[path] = what.substr(what.find(' ') + 1);
+  return contents;
+}
+
+// The restore's commit begins with its marker: a signal at its first rename
+// waits until every file is in place and the report is out.
+TEST(SignalAtTheRestore, WaitsForEveryFileAndTheReport) {
+  const std::string unusable = StraceUnusable();
+  if (!unusable.empty()) GTEST_SKIP() << unusable;
+  Game game(kPlayers);
+  WriteGame(game, kPlayers);
+  const Tree backed_up = game.Picture();
+  Folder backups;
+  const Result backup = game.Configtool({"backup", backups.Path()});
+  ASSERT_EQ(backup.status, 0) << backup.err;
+  const auto folders = game_test::Entries(backups.Path());
+  ASSERT_EQ(folders.size(), 1u);
+  const std::string folder = backups.Path() + "/" + *folders.begin();
+  const Result reset = game.Configtool({"reset", "--yes"});
+  ASSERT_EQ(reset.status, 0) << reset.err;
+  ASSERT_NE(game.Picture(), backed_up);
+
+  const Result run = game.ConfigtoolUnder(SignalAt("renameat", "TERM"), {"restore", folder}, kTraced);
+
+  EXPECT_EQ(run.status, 128 + SIGTERM) << run.err;
+  EXPECT_NE(run.out.find(" replaced, "), std::string::npos) << run.out;
+  EXPECT_EQ(Contents(game.Picture()), Contents(backed_up));
+  EXPECT_FALSE(game.Exists("restore.tmp"));
+  EXPECT_NE(game.Read("cfgtool.log").find("\trestore\tdone\t"), std::string::npos) << game.Read("cfgtool.log");
+}
 
 }  // namespace
 }  // namespace cli_test

@@ -1,6 +1,6 @@
 // The restore through the real binary, as root in a game that the game's
-// account owns: a backup made by `backup`, its check sums written by GNU
-// sha256sum, every kind of file changed, then restored; the whole tree
+// account owns: a backup made by `backup` with its own SHA256SUMS, every
+// kind of file changed, then restored; the whole tree
 // compared with its bytes, owners and modes. A backup changed since, or a
 // game file the game's account has made a link, FIFO or folder, is refused
 // with the game unchanged; a restore killed between its renames is
@@ -27,23 +27,15 @@ namespace fs = std::filesystem;
 
 const std::vector<game_test::Player> kPlayers = {{1, 0}, {2, 6}, {3, 20}};
 
-// SHA256SUMS as GNU sha256sum writes it for the backup's files. (Kept in
-// this one place, so that the backup's own SHA256SUMS can stand in for it.)
-void WriteCheckSums(const std::string& folder) {
-  const std::string command = "cd '" + folder +
-                              "' && for f in player.dat node*.cfg DATA/* MAIL/*; do "
-                              "if [ -f \"$f\" ]; then sha256sum \"$f\" || exit 1; fi; done > SHA256SUMS";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
-
-// `configtool backup` into a folder of its own, with its check sums.
+// `configtool backup` into a folder of its own: the SHA256SUMS the restore
+// reads is the one the backup wrote.
 std::string BackUp(const Game& game, const Folder& backups) {
   const Result run = game.Configtool({"backup", backups.Path()});
   EXPECT_EQ(run.status, 0) << run.err;
   const auto folders = game_test::Entries(backups.Path());
   EXPECT_EQ(folders.size(), 1u);
   const std::string folder = backups.Path() + "/" + *folders.begin();
-  WriteCheckSums(folder);
+  EXPECT_TRUE(fs::is_regular_file(folder + "/SHA256SUMS")) << folder;
   return folder;
 }
 
