@@ -15,7 +15,8 @@
 namespace app::cli {
 
 void ReportBackup(const BackupResult& backup, CommandContext& context) {
-  std::string text = "Backup of " + std::to_string(backup.files) + " files in " + ShownFileName(platform::host::ShownHostPath(backup.folder)) + "\n";
+  std::string text = "Backup of " + std::to_string(backup.files) + (backup.files == 1 ? " file in " : " files in ") +
+                     ShownFileName(platform::host::ShownHostPath(backup.folder)) + "\n";
   for (const PassedOver& passed : backup.passed_over)
     text += "Passed over (" + passed.reason + "): " + ShownFileName(passed.name) + "\n";
   for (const std::string& removed : backup.removed)
