@@ -189,9 +189,7 @@ host::Outcome WindowsHost::CurrentDirectory(std::string& host_path) {
     path.resize(length);
   }
   path.resize(length);
-  std::optional<std::string> converted = HostPathOf(path);
-  if (!converted) return NoSuchName();
-  host_path = std::move(*converted);
+  host_path = HostPathOf(path);
   return host::Succeeded();
 }
 
