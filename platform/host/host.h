@@ -103,7 +103,10 @@ class Host {
   // user, LocalSystem and the Administrators), any other takes what its
   // parent hands down.
   virtual Outcome MakeDirectory(Handle directory, const std::string& name, unsigned permissions) = 0;
-  // The directory's entries flushed to disk, so that the renames and deletes in it last.
+  // The directory's entries flushed to disk, so that the renames and deletes
+  // in it last. Where the flush needs an open of its own that may write
+  // (Windows), another open that refuses writers for an instant is waited
+  // out, for up to a second; kHeld after that.
   virtual Outcome FlushDirectory(Handle directory) = 0;
   // The file system that holds the held directory: what it is, where it
   // comes from and how it was mounted, as far as the system tells.
