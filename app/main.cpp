@@ -102,6 +102,7 @@ int RunCommand(const CommandLine& line, platform::FileServices& files, const std
   const std::unique_ptr<platform::TextOutput> err = platform::StandardStreamOutput(platform::StandardStream::kError);
   app::cli::CommandContext context{files, *out, *err, platform::TerminalGlyphEncoding(), platform::RealWallClock(),
                                    start_directory, &log};
+  context.terminal_columns = platform::StandardOutputColumns();
   return app::cli::RunCommand(*line.command, context, line.json);
 }
 

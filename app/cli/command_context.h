@@ -2,7 +2,8 @@
 // What every command works with: the game directory's file services, where
 // its report and its complaints go, how texts are shown, the clock, and the
 // directory the command was started in (for the folders its words name),
-// and the game's log with what the run records there.
+// the width of the terminal the report goes to, and the game's log with
+// what the run records there.
 #include <optional>
 #include <string>
 
@@ -23,6 +24,9 @@ struct CommandContext {
   platform::WallClock& clock;
   std::string start_directory;  // a host path
   game::RunLog* log = nullptr;  // none in tests that run a command alone
+  // The width of the terminal that `out` goes to; none where it goes to a
+  // pipe or a file, whose reader takes the report as it is whatever its width.
+  std::optional<int> terminal_columns{};
   // Set by a command that changes or checks the game (its action, and a
   // pass's counts or a skip): RunCommand adds the outcome and the exit
   // status and records it in the log.

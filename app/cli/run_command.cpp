@@ -74,7 +74,7 @@ int Run(Command& command, CommandContext& context, const NotedOutput& out, bool 
 int RunCommand(Command& command, CommandContext& outer, bool json) {
   NotedOutput out(outer.out);
   CommandContext context{outer.files, out,   outer.err, outer.encoding, outer.clock, outer.start_directory,
-                         outer.log,   {}};
+                         outer.log,   outer.terminal_columns, {}};
   const int status = Run(command, context, out, json);
   if (context.log == nullptr || !context.logged) return status;
   game::RunEntry& entry = *context.logged;

@@ -120,7 +120,10 @@ class Host {
   // on Windows). A directory held by this process cannot be removed on
   // Windows: close it first.
   virtual Outcome RemoveEmptyDirectory(Handle directory, const std::string& name) = 0;
-  // The directory's entries flushed to disk, so that the renames and deletes in it last.
+  // The directory's entries flushed to disk, so that the renames and deletes
+  // in it last. Where the flush needs an open of its own that may write
+  // (Windows), another open that refuses writers for an instant is waited
+  // out, for up to a second; kHeld after that.
   virtual Outcome FlushDirectory(Handle directory) = 0;
   // The file system that holds the held directory: what it is, where it
   // comes from and how it was mounted, as far as the system tells.

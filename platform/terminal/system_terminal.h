@@ -61,6 +61,10 @@ std::unique_ptr<SystemTerminal> OpenSystemTerminal(bool keyboard);
 // Whether standard input, standard output is a terminal.
 bool StandardInputIsTerminal();
 bool StandardOutputIsTerminal();
+// The columns of the terminal on standard output, as wide as a line can be
+// before it wraps; none where standard output is no terminal (a pipe, a
+// file) or the system does not tell its width.
+std::optional<int> StandardOutputColumns();
 // Whether a person can press a key at the terminal on standard input, so
 // that a run may wait for one: POSIX, where it is a terminal; Windows, where
 // it is a console whose window is visible on the interactive desktop (a task

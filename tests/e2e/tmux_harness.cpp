@@ -285,4 +285,13 @@ std::string TmuxTerminal::WaitForModel(const platform::ScreenModel& model, std::
   return differences;
 }
 
+std::string RunInTerminal(TmuxTerminal& terminal, const TemporaryDirectory& directory, const std::string& command) {
+  // The status of a run before would be taken for this one's.
+  std::filesystem::remove(directory.Path() + "/status");
+  std::ofstream(directory.Path() + "/run.sh") << command << "\necho $? > status\n";
+  terminal.RunCommand("bash run.sh");
+  terminal.WaitUntil([&](const Screen&) { return !directory.Read("status").empty(); });
+  return directory.Read("status");
+}
+
 }  // namespace e2e

@@ -126,4 +126,9 @@ class TmuxTerminal {
   int columns_;
 };
 
+// Runs `command` in the terminal's shell from a script in `directory` and
+// waits for its exit status, which the script leaves in the file "status"
+// there (with its line end); one run after another in the same directory too.
+std::string RunInTerminal(TmuxTerminal& terminal, const TemporaryDirectory& directory, const std::string& command);
+
 }  // namespace e2e

@@ -15,15 +15,6 @@
 
 namespace {
 
-// Runs `command` in the terminal from a script and waits for its exit status.
-std::string RunInTerminal(e2e::TmuxTerminal& terminal, const e2e::TemporaryDirectory& directory,
-                          const std::string& command) {
-  std::ofstream(directory.Path() + "/run.sh") << command << "\necho $? > status\n";
-  terminal.RunCommand("bash run.sh");
-  terminal.WaitUntil([&](const e2e::Screen&) { return !directory.Read("status").empty(); });
-  return directory.Read("status");
-}
-
 // The first row that holds `text` (0: none), or the last one.
 int RowHolding(const e2e::Screen& screen, std::string_view text, bool last = false) {
   int found = 0;
@@ -39,7 +30,7 @@ TEST(UnattendedInATerminal, InputFromDevNullStillDrawsTheScreen) {
   e2e::TemporaryDirectory directory("unattended");
   directory.MakeGameDirectory();
   e2e::TmuxTerminal terminal(directory.Path());
-  ASSERT_EQ(RunInTerminal(terminal, directory, std::string(CONFIGTOOL_BINARY) + " /M < /dev/null"), "0\n");
+  ASSERT_EQ(e2e::RunInTerminal(terminal, directory, std::string(CONFIGTOOL_BINARY) + " /M < /dev/null"), "0\n");
 
   // The model of the same run, in a game directory of its own.
   e2e::TemporaryDirectory model_directory("unattended-model");
@@ -65,7 +56,7 @@ TEST(UnattendedInATerminal, FatalErrorWithInputFromDevNullIsShownAndAwaitsNoKey)
   directory.MakeGameDirectory();
   ASSERT_EQ(mkdir((directory.Path() + "/player.dat").c_str(), 0755), 0);
   e2e::TmuxTerminal terminal(directory.Path());
-  EXPECT_EQ(RunInTerminal(terminal, directory, std::string(CONFIGTOOL_BINARY) + " /M < /dev/null"), "1\n");
+  EXPECT_EQ(e2e::RunInTerminal(terminal, directory, std::string(CONFIGTOOL_BINARY) + " /M < /dev/null"), "1\n");
   const e2e::Screen shown = terminal.Capture();
   EXPECT_EQ(RowHolding(shown, "Hit any key"), 0);
   const int report = RowHolding(shown, " in module ");
@@ -95,7 +86,7 @@ TEST(UnattendedInATerminal, SmallTerminalShowsTheTextsAsLines) {
   e2e::TemporaryDirectory directory("unattended-small");
   directory.MakeGameDirectory();
   e2e::TmuxTerminal terminal(directory.Path(), 60, 20);
-  ASSERT_EQ(RunInTerminal(terminal, directory, CONFIGTOOL_BINARY " /M"), "0\n");
+  ASSERT_EQ(e2e::RunInTerminal(terminal, directory, CONFIGTOOL_BINARY " /M"), "0\n");
   const e2e::Screen shown = terminal.Capture();
   EXPECT_EQ(RowHolding(shown, "Please enlarge"), 0);
   const int title = RowHolding(shown, "Brimox Maintenance...");

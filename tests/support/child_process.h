@@ -11,15 +11,18 @@ namespace test_support {
 
 class ChildProcess {
  public:
-  // Where the program's standard output and error go.
-  enum class Output { kInherited, kDiscarded };
+  // Where the program's standard output and error go: the test's own, the
+  // null device, or output to the null device and error into the file
+  // `error_file` (made afresh), for the test to show.
+  enum class Output { kInherited, kDiscarded, kErrorToFile };
   // What Wait gives for a process that Kill ended.
   static constexpr int kKilled = -1;
 
   // `program` by its path on the machine that built the tests (under wine a
   // path "/..." is reached through drive Z); `directory` "" is the test's own.
   ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-               const std::string& directory = "", Output output = Output::kInherited);
+               const std::string& directory = "", Output output = Output::kInherited,
+               const std::string& error_file = "");
   // A process still running is killed and waited for.
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;

@@ -24,9 +24,7 @@ host::Outcome ListDirectory(const std::wstring& directory, std::vector<host::Lis
   do {
     const std::wstring_view name = found.cFileName;
     if (name == L"." || name == L"..") continue;
-    std::optional<std::string> narrow = Utf8FromWide(name);
-    if (!narrow) continue;
-    entries.push_back({std::move(*narrow), StatusOfFindData(found)});
+    entries.push_back({HostNameFromWide(name), StatusOfFindData(found)});
   } while (::FindNextFileW(search, &found));
   const DWORD ended = ::GetLastError();
   ::FindClose(search);

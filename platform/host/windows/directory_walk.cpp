@@ -36,9 +36,7 @@ host::Outcome TargetOf(const std::wstring& link, std::string& target) {
   ::CloseHandle(followed);
   if (outcome.Failed()) return outcome;
   final_path.resize(length);
-  std::optional<std::string> host_path = HostPathOf(final_path);
-  if (!host_path) return host::FailedWith(host::Fault::kMissing, ERROR_INVALID_NAME);
-  target = *host_path;
+  target = HostPathOf(final_path);
   return host::Succeeded();
 }
 

@@ -89,22 +89,20 @@ std::optional<std::wstring> Win32PathOf(std::string_view host_path) {
     if (i > 0) verbatim += '\\';
     verbatim += split->names[i];
   }
-  return WideFromUtf8(verbatim);
+  return WideFromHostName(verbatim);
 }
 
 std::optional<std::wstring> Win32PathIn(const std::wstring& directory, std::string_view name) {
   if (!IsPlainName(name)) return std::nullopt;
-  std::optional<std::wstring> wide = WideFromUtf8(name);
+  std::optional<std::wstring> wide = WideFromHostName(name);
   if (!wide) return std::nullopt;
   std::wstring path = directory;
   if (path.empty() || path.back() != L'\\') path += L'\\';
   return path + *wide;
 }
 
-std::optional<std::string> HostPathOf(std::wstring_view win32_path) {
-  std::optional<std::string> narrow = Utf8FromWide(win32_path);
-  if (!narrow) return std::nullopt;
-  std::string path = *narrow;
+std::string HostPathOf(std::wstring_view win32_path) {
+  std::string path = HostNameFromWide(win32_path);
   if (path.rfind("\\\\?\\UNC\\", 0) == 0) {
     path = "\\\\" + path.substr(8);
   } else if (path.rfind("\\\\?\\", 0) == 0) {

@@ -32,7 +32,8 @@ std::optional<std::wstring> Win32PathOf(std::string_view host_path);
 // `name` in the directory at the verbatim path `directory`.
 std::optional<std::wstring> Win32PathIn(const std::wstring& directory, std::string_view name);
 
-// A path as Windows tells it (verbatim or not) as a host path.
-std::optional<std::string> HostPathOf(std::wstring_view win32_path);
+// A path as Windows tells it (verbatim or not) as a host path, each name in
+// its host form (wide_text.h).
+std::string HostPathOf(std::wstring_view win32_path);
 
 }  // namespace platform

@@ -64,8 +64,8 @@ std::string CurrentDirectoryOfDrive(char letter, const std::string& current_dire
   wchar_t full[MAX_PATH];
   const DWORD length = GetFullPathNameW(drive, MAX_PATH, full, nullptr);
   if (length == 0 || length >= MAX_PATH) return root;
-  const std::optional<std::string> host = platform::HostPathOf(std::wstring_view(full, length));
-  return host && RootOf(*host) == root ? *host : root;
+  const std::string host = platform::HostPathOf(std::wstring_view(full, length));
+  return RootOf(host) == root ? host : root;
 }
 
 }  // namespace
@@ -116,7 +116,7 @@ std::string ShownHostPath(const std::string& host_path) {
         on_disk = false;
       } else {
         FindClose(search);
-        if (std::optional<std::string> held = platform::Utf8FromWide(found.cFileName)) name = std::move(*held);
+        name = platform::HostNameFromWide(found.cFileName);
       }
     }
     if (i > 0) shown += '\\';

@@ -16,6 +16,11 @@
 namespace platform {
 namespace {
 
+// How long the directory flush waits for an open that refuses writers to
+// go: an instant's holder, never a program that keeps the directory open.
+constexpr int kFlushOpenAttempts = 200;
+constexpr DWORD kFlushOpenPause = 5;  // milliseconds
+
 host::Outcome NotHeld() { return host::FailedWith(host::Fault::kOther, ERROR_INVALID_HANDLE); }
 host::Outcome NoSuchName() { return host::FailedWith(host::Fault::kMissing, ERROR_INVALID_NAME); }
 
@@ -192,11 +197,19 @@ host::Outcome WindowsHost::RemoveEmptyDirectory(host::Handle directory, const st
 host::Outcome WindowsHost::FlushDirectory(host::Handle directory) {
   const std::optional<Opened> opened = Find(directory);
   if (!opened || !opened->directory) return NotHeld();
-  // Flushing wants a handle that may write; the held one only lists.
-  HANDLE writable = ::CreateFileW(opened->path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (writable == INVALID_HANDLE_VALUE) return LastErrorOutcome();
+  // Flushing wants a handle that may write; the held one only lists. An
+  // open that refuses writers may hold the directory for an instant (under
+  // wine, a process starting with its current directory there, as a game
+  // node does): the open is made again for a moment before it counts.
+  HANDLE writable = INVALID_HANDLE_VALUE;
+  for (int attempt = 1;; ++attempt) {
+    writable = ::CreateFileW(opened->path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (writable != INVALID_HANDLE_VALUE) break;
+    if (::GetLastError() != ERROR_SHARING_VIOLATION || attempt == kFlushOpenAttempts) return LastErrorOutcome();
+    ::Sleep(kFlushOpenPause);
+  }
   host::Outcome outcome = host::Succeeded();
   if (!::FlushFileBuffers(writable)) {
     const DWORD error = ::GetLastError();
@@ -250,9 +263,7 @@ host::Outcome WindowsHost::CurrentDirectory(std::string& host_path) {
     path.resize(length);
   }
   path.resize(length);
-  std::optional<std::string> converted = HostPathOf(path);
-  if (!converted) return NoSuchName();
-  host_path = std::move(*converted);
+  host_path = HostPathOf(path);
   return host::Succeeded();
 }
 

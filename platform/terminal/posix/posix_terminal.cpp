@@ -85,6 +85,11 @@ std::unique_ptr<SystemTerminal> OpenSystemTerminal(bool keyboard) { return std::
 bool StandardInputIsTerminal() { return isatty(kInput) != 0; }
 bool KeyCanBePressedAtStandardInput() { return StandardInputIsTerminal(); }
 bool StandardOutputIsTerminal() { return isatty(kOutput) != 0; }
+std::optional<int> StandardOutputColumns() {
+  winsize size{};
+  if (!StandardOutputIsTerminal() || ioctl(kOutput, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return std::nullopt;
+  return size.ws_col;
+}
 bool InForegroundOfStandardOutput() { return tcgetpgrp(kOutput) == getpgrp(); }
 
 }  // namespace platform

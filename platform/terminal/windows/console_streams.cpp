@@ -1,5 +1,6 @@
 // Whether the standard streams are the console, as GetConsoleMode tells:
-// it succeeds on a console's handles only, never on a file or a pipe.
+// it succeeds on a console's handles only, never on a file or a pipe; and
+// the width of the console's window.
 #include <windows.h>
 
 #include "platform/terminal/system_terminal.h"
@@ -28,6 +29,17 @@ bool OnTheInteractiveStation() {
 
 bool StandardInputIsTerminal() { return IsConsole(STD_INPUT_HANDLE); }
 bool StandardOutputIsTerminal() { return IsConsole(STD_OUTPUT_HANDLE); }
+
+// The window's width: a line wider than the window but not the buffer does
+// not wrap, yet the part past the window is out of sight.
+std::optional<int> StandardOutputColumns() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!StandardOutputIsTerminal() || !GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info))
+    return std::nullopt;
+  const int columns = info.srWindow.Right - info.srWindow.Left + 1;
+  if (columns <= 0) return std::nullopt;
+  return columns;
+}
 
 // The console's window (in a terminal program, the stand-in window that
 // follows the terminal's) shown on the interactive station. A hidden

@@ -6,8 +6,10 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,16 +178,11 @@ TEST(RunLogLines, ALogThatCannotBeWrittenNeverFailsTheAction) {
 }
 
 // Many runs at once, the log nearly full so that it is renewed among them:
-// every line whole, none lost.
+// every line whole, none lost, and no run with a word on its standard error
+// (where a line the log could not take would be reported).
 TEST(RunLogLines, RunsAtOnceNeverMixTheirLines) {
-  // Under wine, with the whole Windows suite running at once, a run of the
-  // eight now and then ended with status 1; alone it passes. The cause is
-  // not found yet, so there it is left out, said so, and still run on every
-  // POSIX build (wine's runs have WINEPREFIX in their environment).
-  if (std::getenv("WINEPREFIX") != nullptr) {
-    GTEST_SKIP() << "under wine a run of the eight at once now and then fails: cause not found yet";
-  }
   Game game;
+  const Folder errors;  // each run's standard error, shown where it fails
   const std::string line = "2026-12-20T00:05:00+01:00\tnode 1\tdone\t-\t0\t\n";
   std::string nearly_full;
   while (static_cast<std::int64_t>(nearly_full.size() + 4 * line.size()) < app::game::kRunLogLimit) nearly_full += line;
@@ -193,14 +190,21 @@ TEST(RunLogLines, RunsAtOnceNeverMixTheirLines) {
   constexpr int kNodes = 8, kRounds = 3;
   for (int round = 0; round < kRounds; ++round) {
     std::vector<std::unique_ptr<test_support::ChildProcess>> runs;
+    const auto error_file = [&](int node) { return errors.Path() + "/node" + std::to_string(node) + ".err"; };
     for (int node = 1; node <= kNodes; ++node) {
       runs.push_back(std::make_unique<test_support::ChildProcess>(
           CONFIGTOOL_BINARY,
           std::vector<std::string>{"node", std::to_string(node), "--drop-file", "C:\\DOOR.SYS", "--bbs-name", "Pit",
                                    "--sysop-first", "Ann", "--sysop-last", "Lee"},
-          game.Path(), test_support::ChildProcess::Output::kDiscarded));
+          game.Path(), test_support::ChildProcess::Output::kErrorToFile, error_file(node)));
     }
-    for (auto& run : runs) ASSERT_EQ(run->Wait(), 0);
+    for (int node = 1; node <= kNodes; ++node) {
+      const int status = runs[node - 1]->Wait();
+      std::ifstream in(error_file(node), std::ios::binary);
+      const std::string error((std::istreambuf_iterator<char>(in)), {});
+      ASSERT_EQ(status, 0) << "round " << round << ", node " << node << ": " << error;
+      EXPECT_EQ(error, "") << "round " << round << ", node " << node;
+    }
   }
   ASSERT_TRUE(game.Exists("cfgtool.old"));
   const std::vector<RunEntry> entries = Entries(game.Read("cfgtool.old") + game.Read("cfgtool.log"));

@@ -15,6 +15,13 @@ constexpr UINT kKilledCode = 0xDEAD;
 
 HANDLE Process(std::uintptr_t process) { return reinterpret_cast<HANDLE>(process); }
 
+// A new file for the child to write its standard error into.
+HANDLE InheritableFile(const std::string& path) {
+  SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+  return ::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
 // One of the test's standard handles, or the null device, as the child's.
 HANDLE Inheritable(DWORD which, bool discarded) {
   SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
@@ -33,7 +40,7 @@ HANDLE Inheritable(DWORD which, bool discarded) {
 }  // namespace
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::string& directory, Output output) {
+                           const std::string& directory, Output output, const std::string& error_file) {
   const std::wstring path = ProgramPath(program);
   std::wstring line = CommandLine(path, arguments);
   const std::wstring start_in = Wide(directory);
@@ -41,8 +48,9 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = Inheritable(STD_INPUT_HANDLE, true);
-  startup.hStdOutput = Inheritable(STD_OUTPUT_HANDLE, output == Output::kDiscarded);
-  startup.hStdError = Inheritable(STD_ERROR_HANDLE, output == Output::kDiscarded);
+  startup.hStdOutput = Inheritable(STD_OUTPUT_HANDLE, output != Output::kInherited);
+  startup.hStdError = output == Output::kErrorToFile ? InheritableFile(error_file)
+                                                     : Inheritable(STD_ERROR_HANDLE, output == Output::kDiscarded);
   PROCESS_INFORMATION started{};
   const BOOL ok = ::CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
                                    directory.empty() ? nullptr : start_in.c_str(), &startup, &started);

@@ -3,7 +3,11 @@
 // it; the other way round, the node meets ConfigTool's.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "node_process.h"  // the system's own, tests/support/<system>/
+#include "tests/support/windows/command_line.h"
 #include "windows_host_fixture.h"
 
 namespace windows_host_test {
@@ -89,6 +93,46 @@ TEST_F(ProcessesTest, AReplaceOverAFileANodeAlsoHoldsLeavesTheOldFile) {
   EXPECT_FALSE(Exists("maint.tmp"));
   EXPECT_EQ(node.Release(), 0);
   EXPECT_EQ(Contents("player.dat"), "old");
+}
+
+// A game node's program started in the game directory: under wine its start
+// holds the directory for an instant with an open that refuses writers, and
+// the flush after a replace needs one that writes. Every flush made while
+// programs start there succeeds all the same.
+TEST_F(ProcessesTest, DirectoryFlushOutlastsProgramsStartingThere) {
+  constexpr int kStarts = 20;
+  std::atomic<bool> started_all = false;
+  int started = 0;
+  std::thread starter([&] {
+    const std::wstring program = test_support::ProgramPath(NODE_STANDIN);
+    for (int i = 0; i < kStarts; ++i) {
+      std::wstring line = test_support::CommandLine(program, {});
+      STARTUPINFOW startup{};
+      startup.cb = sizeof startup;
+      PROCESS_INFORMATION process{};
+      if (::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                           path_.c_str(), &startup, &process)) {
+        ::WaitForSingleObject(process.hProcess, INFINITE);
+        ::CloseHandle(process.hThread);
+        ::CloseHandle(process.hProcess);
+        ++started;
+      }
+    }
+    started_all = true;
+  });
+  int flushes = 0, failed = 0;
+  while (!started_all) {
+    ++flushes;
+    const platform::host::Outcome flushed = host_.FlushDirectory(directory_);
+    if (flushed.Failed()) {
+      ++failed;
+      ADD_FAILURE() << "flush " << flushes << ": Windows error " << flushed.system_code;
+      if (failed == 3) break;
+    }
+  }
+  starter.join();
+  EXPECT_EQ(started, kStarts);
+  EXPECT_GT(flushes, 0);
 }
 
 }  // namespace
